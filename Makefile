@@ -1,0 +1,38 @@
+# make run   builds vesk300 and shows a quotation from the bundled collection
+# make test  builds everything and runs every test, also under ASan and UBSan
+#
+# Both install the Debian packages they need when they are missing (as root),
+# or name the apt-get line to run.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+
+BUILD_PACKAGES = g++ cmake ninja-build libgtest-dev
+TEST_PACKAGES  = $(BUILD_PACKAGES) libvterm-dev faketime libfaketime tmux util-linux
+
+CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: run test build build-asan clean
+
+build:
+	@scripts/need-packages $(BUILD_PACKAGES)
+	@$(CONFIGURE) -S . -B $(BUILD) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+build-asan:
+	@scripts/need-packages $(BUILD_PACKAGES)
+	@$(CONFIGURE) -DVESK_SANITIZE=ON -S . -B $(ASAN_BUILD) > /dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/app/vesk300
+
+test:
+	@scripts/need-packages $(TEST_PACKAGES)
+	@$(MAKE) --no-print-directory build build-asan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=verify_asan_link_order=0 ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

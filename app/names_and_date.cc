@@ -1,0 +1,60 @@
+#include "app/names_and_date.h"
+
+#include <time.h>
+
+#include <cstdio>
+
+#include "app/constants.h"
+
+ShortText AuthorFileName(64);
+ShortText QuotationFileName(64);
+ShortText IndexFileName(64);
+ShortText RunDate(8);
+
+namespace {
+
+// A number in decimal, right-aligned in `width` characters.
+ShortText NumberText(int value, int width) {
+    char digits[12];
+    std::snprintf(digits, sizeof digits, "%*d", width, value);
+    return ShortText(digits, 4);
+}
+
+// A month or day: two characters, a leading blank replaced by "0".
+ShortText TwoDigits(int value) {
+    ShortText text = NumberText(value, 2);
+    if (text.At(1) == ' ') {
+        Delete(text, 1, 1);
+        Insert(ShortText("0"), text, 1);
+    }
+    return text;
+}
+
+}  // namespace
+
+ShortText DataFileName(const ShortText& suffix) {
+    ShortText versionDigits = Join(Copy(VersionText, 1, 1), Copy(VersionText, 3, 2));
+    ShortText name(64);
+    name.Store(Join(Join(ShortText("\\vesk\\vesk"), versionDigits), suffix));
+    return name;
+}
+
+ShortText FormatRunDate(int year, int month, int day) {
+    const ShortText slash("/");
+    ShortText date(8);
+    date.Store(Join(Join(Join(Join(TwoDigits(month), slash), TwoDigits(day)), slash),
+                    Copy(NumberText(year, 0), 3, 2)));
+    return date;
+}
+
+void PrepareNamesAndDate() {
+    AuthorFileName.Store(DataFileName(ShortText("a.dat")));
+    QuotationFileName.Store(DataFileName(ShortText("q.dat")));
+    IndexFileName.Store(DataFileName(ShortText("i.dat")));
+
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    RunDate.Store(FormatRunDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+}

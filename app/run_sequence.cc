@@ -1,0 +1,19 @@
+#include "app/run_sequence.h"
+
+#include "app/colors.h"
+#include "app/constants.h"
+#include "app/names_and_date.h"
+#include "app/random.h"
+#include "app/run_end.h"
+#include "app/runtime.h"
+#include "console/console.h"
+
+void RunSequence() {
+    StartRun();
+    SeedGenerator();
+    PrepareNamesAndDate();
+    SetColors(TitleColors.foreground, TitleColors.background);
+    ClearTextWindow();
+    MoveCursor(1, 22);
+    EndRun(0);
+}

@@ -1,0 +1,4 @@
+// RunSequence: the program's one thread of control, from start-up to exit.
+#pragma once
+
+[[noreturn]] void RunSequence();

@@ -1,0 +1,11 @@
+#include "app/statement.h"
+
+#include "app/run_end.h"
+#include "console/console.h"
+
+void EndWriteStatement(std::source_location here) {
+    std::uint16_t status = 0;
+    const bool broken = EndStatement(status);
+    if (status != 0 && LastIoResult.Ok()) LastIoResult = {status, true, here};
+    if (broken && status == 0) EndRun(255);
+}

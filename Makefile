@@ -13,7 +13,9 @@ TEST_PACKAGES  = $(BUILD_PACKAGES) libvterm-dev faketime libfaketime tmux util-l
 
 CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build build-asan clean
+LINT_PACKAGES  = clang-format clang-tidy-16
+
+.PHONY: run test lint build build-asan clean
 
 build:
 	@scripts/need-packages $(BUILD_PACKAGES)
@@ -33,6 +35,13 @@ test:
 	@$(MAKE) --no-print-directory build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=verify_asan_link_order=0 ctest --output-on-failure -j $(JOBS)
+
+# Formatting and static analysis (clang-tidy 16 knows std::source_location).
+lint: build
+	@scripts/need-packages $(LINT_PACKAGES)
+	clang-format --dry-run --Werror $$(git ls-files '*.cc' '*.h')
+	clang-tidy-16 -p $(BUILD) --quiet $$(git ls-files '*.cc' | grep -v -e _test.cc -e '^fuzz/') 2>&1 \
+	    | grep -E '(warning|error):' ; test $$? -eq 1
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

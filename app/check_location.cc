@@ -7,15 +7,15 @@ namespace {
 // Every source file that holds a check or an operation that reports a status.
 // Append new files at the end: a file's number must stay the same.
 constexpr std::string_view SourceFiles[] = {
-    "app/run_sequence.cc",       // 1
-    "app/statement.cc",          // 2
-    "app/title_line.cc",         // 3
-    "app/notice.cc",             // 4
-    "display/show_quotation.cc", // 5
-    "store/load_quotation.cc",   // 6
-    "store/file_services.cc",    // 7
-    "store/read_text.cc",        // 8
-    "app/run_end.cc",            // 9
+    "app/run_sequence.cc",        // 1
+    "app/statement.cc",           // 2
+    "app/title_line.cc",          // 3
+    "app/notice.cc",              // 4
+    "display/show_quotation.cc",  // 5
+    "store/load_quotation.cc",    // 6
+    "store/file_services.cc",     // 7
+    "store/read_text.cc",         // 8
+    "app/run_end.cc",             // 9
 };
 
 bool EndsWithFile(std::string_view path, std::string_view file) {

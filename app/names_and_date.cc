@@ -2,8 +2,6 @@
 
 #include <time.h>
 
-#include <cstdio>
-
 #include "app/constants.h"
 
 ShortText AuthorFileName(64);
@@ -13,11 +11,17 @@ ShortText RunDate(8);
 
 namespace {
 
-// A number in decimal, right-aligned in `width` characters.
+// A non-negative number in decimal, right-aligned in `width` characters, at
+// most 4 characters kept.
 ShortText NumberText(int value, int width) {
-    char digits[12];
-    std::snprintf(digits, sizeof digits, "%*d", width, value);
-    return ShortText(digits, 4);
+    char digits[10];
+    int first = sizeof digits;
+    do {
+        digits[--first] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && first > 0);
+    while (first > static_cast<int>(sizeof digits) - width) digits[--first] = ' ';
+    return ShortText(std::string_view(digits + first, sizeof digits - first), 4);
 }
 
 // A month or day: two characters, a leading blank replaced by "0".

@@ -30,7 +30,8 @@ ShortText RuntimeErrorMessage(std::uint16_t code, CheckLocation where) {
 
 void CheckIoResult(std::source_location here) {
     if (LastIoResult.Ok()) return;
-    EndRunWithError(LastIoResult.code, LocationOf(LastIoResult.located ? LastIoResult.where : here));
+    EndRunWithError(LastIoResult.code,
+                    LocationOf(LastIoResult.located ? LastIoResult.where : here));
 }
 
 void EndRun(std::uint8_t status) {

@@ -40,7 +40,7 @@ TEST(NamesAndDate, RunDateAndFileNames) {
         int year, month, day;
         const char* text;
     } cases[] = {
-        {2001, 3, 5, "03/05/01"}, {1999, 12, 31, "12/31/99"}, {2000, 1, 1, "01/01/00"},
+        {2001, 3, 5, "03/05/01"},  {1999, 12, 31, "12/31/99"}, {2000, 1, 1, "01/01/00"},
         {1980, 10, 9, "10/09/80"}, {2099, 7, 20, "07/20/99"},
     };
     for (const auto& c : cases) EXPECT_EQ(S(FormatRunDate(c.year, c.month, c.day)), c.text);

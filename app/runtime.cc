@@ -18,8 +18,10 @@ void RecordBreak(int) { BreakRequest = 1; }
 // SIGTERM, SIGHUP, SIGQUIT: give the terminal back, then end by the signal.
 void EndBySignal(int signal_number) {
     RestoreTerminal();
-    signal(signal_number, SIG_DFL);
-    raise(signal_number);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal_number, &fallback, nullptr);
+    (void)raise(signal_number);
 }
 
 void ReopenClosedDescriptors() {

@@ -18,7 +18,8 @@ ShortText Copy(const ShortText& text, int p, int n) {
 void Insert(const ShortText& inserted, ShortText& target, int p) {
     if (p < 1) p = 1;
     if (p > target.Length()) p = target.Length() + 1;
-    ShortText result = Join(Join(Copy(target, 1, p - 1), inserted), Copy(target, p, ShortText::Limit));
+    ShortText result =
+        Join(Join(Copy(target, 1, p - 1), inserted), Copy(target, p, ShortText::Limit));
     target.Store(result);
 }
 

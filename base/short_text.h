@@ -17,14 +17,14 @@
 #include <string_view>
 
 class ShortText {
-public:
+  public:
     static constexpr int Limit = 255;
 
     // An empty text with the given maximum (clamped to 1..255).
     constexpr explicit ShortText(int maximum = Limit) : maximum_(ClampMaximum(maximum)) {}
 
     // The bytes of `text`, stored with the given maximum.
-    constexpr ShortText(std::string_view text, int maximum = Limit)  // NOLINT(google-explicit-constructor)
+    constexpr explicit ShortText(std::string_view text, int maximum = Limit)
         : maximum_(ClampMaximum(maximum)) {
         Store(text);
     }
@@ -73,7 +73,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static constexpr std::uint8_t ClampMaximum(int maximum) {
         return static_cast<std::uint8_t>(maximum < 1 ? 1 : maximum > Limit ? Limit : maximum);
     }

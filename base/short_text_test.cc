@@ -47,7 +47,8 @@ TEST(ShortText, JoinCopyInsertDelete) {
         {"abcdef", 99, 1, ""},   {"abcdef", 0, 2, "ab"}, {"abcdef", 3, 0, ""},
     };
     for (const auto& c : copies) {
-        EXPECT_EQ(S(Copy(ShortText(c.text), c.p, c.n)), c.part) << c.text << " " << c.p << " " << c.n;
+        EXPECT_EQ(S(Copy(ShortText(c.text), c.p, c.n)), c.part)
+            << c.text << " " << c.p << " " << c.n;
     }
 
     struct InsertCase {
@@ -73,8 +74,8 @@ TEST(ShortText, JoinCopyInsertDelete) {
         int p, n;
         std::string result;
     } deletes[] = {
-        {"abcdef", 2, 2, "adef"}, {"abcdef", 4, 99, "abc"}, {"abcdef", 7, 1, "abcdef"},
-        {"abcdef", 0, 1, "abcdef"}, {"abcdef", 1, 6, ""},   {"abcdef", 3, 0, "abcdef"},
+        {"abcdef", 2, 2, "adef"},   {"abcdef", 4, 99, "abc"}, {"abcdef", 7, 1, "abcdef"},
+        {"abcdef", 0, 1, "abcdef"}, {"abcdef", 1, 6, ""},     {"abcdef", 3, 0, "abcdef"},
     };
     for (const auto& c : deletes) {
         ShortText target(c.target);

@@ -40,7 +40,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
              Put("abcdefg");
          },
          {{5, 19, 25, " abcde "}, {6, 19, 25, " fg    "}},
-         22, 6},
+         22,
+         6},
         {"a line as wide as the window, then EndLine, leaves an empty row",
          [&] {
              SetTextWindow(20, 5, 60, 20);
@@ -49,7 +50,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
              Put("x");
          },
          {{5, 20, 60, forty_one}, {6, 20, 21, "  "}, {7, 20, 21, "x "}},
-         21, 7},
+         21,
+         7},
         {"writing the bottom-right cell scrolls at once",
          [] {
              SetTextWindow(1, 1, 3, 2);
@@ -57,7 +59,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
              Put("def");
          },
          {{1, 1, 4, "def "}, {2, 1, 4, "    "}},
-         1, 2},
+         1,
+         2},
         {"a scroll moves only the window's cells",
          [] {
              Put("left");
@@ -69,7 +72,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
              Put("cd");
          },
          {{1, 1, 5, "lcdt "}, {2, 1, 5, "b  ow"}},
-         2, 2},
+         2,
+         2},
         {"a rejected window and a cursor outside it change nothing",
          [] {
              SetTextWindow(10, 10, 20, 20);
@@ -87,7 +91,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
              Put("x");
          },
          {{13, 12, 13, "x "}},
-         13, 13},
+         13,
+         13},
         {"a right-aligned field is padded and never cuts",
          [] {
              PutText(ShortText("abc"), 6);
@@ -96,7 +101,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
              PutChar('!', 0);
          },
          {{1, 1, 7, "   abc "}, {2, 1, 8, "abcdef! "}},
-         8, 2},
+         8,
+         2},
         {"backspace stops at the left column and erases nothing; the bell moves nothing",
          [] {
              SetTextWindow(5, 1, 20, 3);
@@ -108,7 +114,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
              Put("X");
          },
          {{1, 5, 7, "Xb "}},
-         6, 1},
+         6,
+         1},
         {"a line feed on the bottom row scrolls, a carriage return goes to the left column",
          [] {
              SetTextWindow(1, 24, 80, 25);
@@ -119,7 +126,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
              Put("3");
          },
          {{24, 1, 4, "two "}, {25, 1, 2, "3 "}},
-         2, 25},
+         2,
+         25},
     };
     for (const Case& c : cases) {
         ResetConsole();

@@ -3,6 +3,7 @@
 namespace {
 
 // Each byte's glyph in UTF-8, as a terminal of the PC's code page draws it.
+// clang-format off
 constexpr std::string_view Glyphs[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•",  // 0x00
     "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 0x08
@@ -37,6 +38,7 @@ constexpr std::string_view Glyphs[256] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈",  // 0xF0
     "°", "∙", "·", "√", "ⁿ", "²", "■", " ",  // 0xF8
 };
+// clang-format on
 
 }  // namespace
 

@@ -18,10 +18,12 @@ TEST(PlainOutput, ArgumentsAreIgnored) {
 }
 
 TEST(PlainOutput, FullDeviceEndsWith101) {
-    const ProcessResult result = RunProcess(Vesk300Path(), {.in_child = [] {
-                                                                const int full = open("/dev/full", O_WRONLY);
-                                                                dup2(full, STDOUT_FILENO);
-                                                            },
+    const ProcessResult result = RunProcess(Vesk300Path(), {.in_child =
+                                                                [] {
+                                                                    const int full =
+                                                                        open("/dev/full", O_WRONLY);
+                                                                    dup2(full, STDOUT_FILENO);
+                                                                },
                                                             .capture_output = false});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 101);
@@ -32,20 +34,21 @@ TEST(PlainOutput, PipeWithoutReaderEndsWith101NotSigpipe) {
     ASSERT_EQ(pipe(ends), 0);
     close(ends[0]);
     const int writer = ends[1];
-    const ProcessResult result =
-        RunProcess(Vesk300Path(), {.in_child = [writer] { dup2(writer, STDOUT_FILENO); },
-                                   .capture_output = false});
+    const ProcessResult result = RunProcess(
+        Vesk300Path(),
+        {.in_child = [writer] { dup2(writer, STDOUT_FILENO); }, .capture_output = false});
     close(writer);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 101);
 }
 
 TEST(PlainOutput, ClosedStandardDescriptorsAreHarmless) {
-    const ProcessResult result = RunProcess(Vesk300Path(), {.in_child = [] {
-                                                                close(STDIN_FILENO);
-                                                                close(STDOUT_FILENO);
-                                                                close(STDERR_FILENO);
-                                                            },
+    const ProcessResult result = RunProcess(Vesk300Path(), {.in_child =
+                                                                [] {
+                                                                    close(STDIN_FILENO);
+                                                                    close(STDOUT_FILENO);
+                                                                    close(STDERR_FILENO);
+                                                                },
                                                             .capture_output = false});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 0);

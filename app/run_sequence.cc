@@ -3,9 +3,11 @@
 #include "app/colors.h"
 #include "app/constants.h"
 #include "app/names_and_date.h"
+#include "app/notice.h"
 #include "app/random.h"
 #include "app/run_end.h"
 #include "app/runtime.h"
+#include "app/title_line.h"
 #include "console/console.h"
 
 void RunSequence() {
@@ -13,7 +15,8 @@ void RunSequence() {
     SeedGenerator();
     PrepareNamesAndDate();
     SetColors(TitleColors.foreground, TitleColors.background);
-    ClearTextWindow();
+    ShowTitleLine();
+    ShowNotice();
     MoveCursor(1, 22);
     EndRun(0);
 }

@@ -1,0 +1,25 @@
+#include "app/title_line.h"
+
+#include "app/colors.h"
+#include "app/constants.h"
+#include "app/names_and_date.h"
+#include "app/run_end.h"
+#include "app/statement.h"
+#include "console/console.h"
+
+// Columns of the fields: 1-19 maker, 20-31 product code, 32-36 " Ver:",
+// 37-41 version, 42-50 version date, 51-70 run-date label, 71-79 run date.
+void ShowTitleLine() {
+    SetColors(TitleColors.foreground, TitleColors.background);
+    ClearTextWindow();
+    PutText(MakerName, 0);
+    PutText(ProductCode, 12);
+    PutText(VersionLabel, 0);
+    PutText(VersionText, 5);
+    PutText(VersionDate, 9);
+    PutText(RunDateLabel, 0);
+    PutText(RunDate, 9);
+    EndWriteStatement();
+    CheckIoResult();
+    MoveCursor(1, 3);
+}

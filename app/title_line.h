@@ -1,0 +1,9 @@
+// ShowTitleLine: the first thing a run shows.
+//
+// Clears the whole screen in TitleColors and writes, in one write statement,
+// the 79 characters of row 1: maker, product code, version, version date and
+// RunDate (which must be filled). Requires the window to be the whole screen;
+// leaves TitleColors set and the cursor at column 1, row 3.
+#pragma once
+
+void ShowTitleLine();

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/constants.h"
+#include "app/names_and_date.h"
+#include "app/notice.h"
+#include "app/title_line.h"
+#include "console/console.h"
+#include "console/view.h"
+
+namespace {
+
+std::string RowText(int row) {
+    std::string text;
+    for (const Cell& cell : Screen[row - 1]) text += static_cast<char>(cell.character);
+    return text;
+}
+
+// `text` placed so that it starts in `column`, on an 80-column row of blanks.
+std::string At(int column, const std::string& text) {
+    std::string row(80, ' ');
+    row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    return row;
+}
+
+const std::string Blank80(80, ' ');
+
+void ShowFirstScreen() {
+    ResetConsole();
+    // Whatever the screen held before the run must go.
+    for (auto& row : Screen) {
+        for (Cell& cell : row) cell = {'#', 4, 2};
+    }
+    RunDate.Store("03/05/26");
+    ShowTitleLine();
+}
+
+TEST(TitleLine, ColumnsOfEveryField) {
+    ShowFirstScreen();
+    const std::string title = RowText(1);
+    EXPECT_EQ(title,
+              "Brovane Enterprises     VESK300 Ver: 3.00 05/25/88           Run date: "
+              "03/05/26 ");
+    struct Field {
+        int first, last;
+        const char* text;
+    } fields[] = {
+        {1, 19, "Brovane Enterprises"},
+        {25, 31, "VESK300"},
+        {33, 36, "Ver:"},
+        {38, 41, "3.00"},
+        {43, 50, "05/25/88"},
+        {62, 70, "Run date:"},
+        {72, 79, "03/05/26"},
+    };
+    for (const auto& f : fields) {
+        EXPECT_EQ(title.substr(f.first - 1, f.last - f.first + 1), f.text) << f.first;
+        if (f.first > 1) {
+            EXPECT_EQ(title[f.first - 2], ' ') << f.first;
+        }
+    }
+    EXPECT_EQ(title[79], ' ');
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(RowText(row), Blank80) << row;
+    for (const auto& row : Screen) {
+        for (const Cell& cell : row) {
+            ASSERT_EQ(cell.foreground, Yellow);
+            ASSERT_EQ(cell.background, Blue);
+        }
+    }
+    EXPECT_EQ(CursorColumn, 1);
+    EXPECT_EQ(CursorRow, 3);
+    EXPECT_EQ(CurrentForeground, Yellow);
+    EXPECT_EQ(CurrentBackground, Blue);
+}
+
+TEST(Notice, RowsThreeToTwelve) {
+    ShowFirstScreen();
+    ShowNotice();
+    const std::string expected[] = {
+        At(25, "Produced by Brovane Enterprises"),
+        Blank80,
+        At(26, "Support Shareware"),
+        At(26, "Send a contribution to:"),
+        Blank80,
+        At(26, "Brovane Enterprises"),
+        At(26, "207 Larchmont Ridge Road"),
+        At(26, "Marrowby, WY 82999"),
+        Blank80,
+        At(26, "Thank you for your support"),
+    };
+    for (int line = 0; line < 10; ++line) EXPECT_EQ(RowText(3 + line), expected[line]) << line;
+    EXPECT_EQ(RowText(2), Blank80);
+    for (int row = 13; row <= 25; ++row) EXPECT_EQ(RowText(row), Blank80) << row;
+    for (const auto& row : Screen) {
+        for (const Cell& cell : row) {
+            ASSERT_EQ(cell.foreground, Yellow);
+            ASSERT_EQ(cell.background, Blue);
+        }
+    }
+    EXPECT_EQ(CursorColumn, 1);
+    EXPECT_EQ(CursorRow, 13);
+    EXPECT_EQ(CurrentForeground, Yellow);
+    EXPECT_EQ(CurrentBackground, Blue);
+    // The notice texts fit the field widths they are given.
+    EXPECT_EQ(NoticePrefix.Length(), 12);
+    EXPECT_EQ(StreetLine.Length(), 24);
+    EXPECT_EQ(CityLine.Length(), 18);
+}
+
+// Runs `run` in a child whose standard output is a file, and returns the
+// child's exit status and what it wrote: the final screen as text.
+std::string PlainScreenOfBrokenRun(void (*run)()) {
+    char path[] = "/tmp/vesk-break-XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_EXIT(
+        {
+            dup2(fd, STDOUT_FILENO);
+            StartView();
+            run();
+        },
+        testing::ExitedWithCode(255), "");
+    std::string written(4000, '\0');
+    written.resize(static_cast<std::size_t>(pread(fd, written.data(), written.size(), 0)));
+    close(fd);
+    unlink(path);
+    return written;
+}
+
+// A break recorded before a write statement lets that statement be shown
+// whole, then "^C" and a line end, and nothing of the next.
+TEST(BreakRequest, EndsTheRunAfterTheStatementInProgress) {
+    const std::string before_title = PlainScreenOfBrokenRun([] {
+        ResetConsole();
+        RunDate.Store("03/05/26");
+        BreakRequest = 1;
+        ShowTitleLine();
+        ShowNotice();
+    });
+    // The title line leaves the cursor in column 80: "^" ends row 1, "C" wraps.
+    EXPECT_EQ(before_title,
+              "Brovane Enterprises     VESK300 Ver: 3.00 05/25/88           Run date: 03/05/26^\n"
+              "C\n" +
+                  std::string(23, '\n'));
+
+    const std::string before_notice = PlainScreenOfBrokenRun([] {
+        ResetConsole();
+        RunDate.Store("03/05/26");
+        ShowTitleLine();
+        BreakRequest = 1;
+        ShowNotice();
+    });
+    EXPECT_EQ(before_notice,
+              "Brovane Enterprises     VESK300 Ver: 3.00 05/25/88           Run date: 03/05/26\n"
+              "\n" +
+                  std::string(24, ' ') + "Produced by Brovane Enterprises\n^C\n" +
+                  std::string(21, '\n'));
+}
+
+}  // namespace

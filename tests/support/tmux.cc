@@ -1,0 +1,162 @@
+#include "tests/support/tmux.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/process.h"
+
+namespace {
+
+std::atomic<int> RunCounter{0};
+
+ProcessResult Tmux(const std::string& server, const std::vector<std::string>& arguments) {
+    std::vector<std::string> all = {"-L", server};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunProcess("/usr/bin/tmux", {.arguments = all});
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Applies one SGR parameter list ("93;44", "" for a reset) to `cell`.
+void ApplySgr(const std::string& parameters, TerminalCell& cell) {
+    std::vector<int> codes;
+    std::stringstream list(parameters);
+    std::string code;
+    while (std::getline(list, code, ';')) codes.push_back(code.empty() ? 0 : std::stoi(code));
+    if (codes.empty()) codes.push_back(0);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const int c = codes[i];
+        if (c == 0) {
+            cell = TerminalCell{};
+        } else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97) || c == 39) {
+            cell.foreground = c;
+        } else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107) || c == 49) {
+            cell.background = c;
+        } else if ((c == 38 || c == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+            (c == 38 ? cell.foreground : cell.background) = 1000 + codes[i + 2];
+            i += 2;
+        } else {
+            cell.other_attributes = true;
+        }
+    }
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+}  // namespace
+
+std::string TerminalScreen::RowText(int row) const {
+    std::string text;
+    for (const TerminalCell& cell : cells[static_cast<std::size_t>(row - 1)]) text += cell.glyph;
+    return text;
+}
+
+TerminalScreen ParseCapture(const std::string& capture, int columns, int rows) {
+    TerminalScreen screen;
+    screen.columns = columns;
+    screen.rows = rows;
+    screen.cells.assign(static_cast<std::size_t>(rows),
+                        std::vector<TerminalCell>(static_cast<std::size_t>(columns)));
+    TerminalCell pen;  // tmux carries the attributes on from line to line
+    int row = 0, column = 0;
+    for (std::size_t i = 0; i < capture.size();) {
+        const unsigned char byte = static_cast<unsigned char>(capture[i]);
+        if (byte == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < capture.size() && (std::isdigit(capture[end]) || capture[end] == ';')) {
+                ++end;
+            }
+            if (end < capture.size() && capture[end] == 'm') {
+                ApplySgr(capture.substr(i + 2, end - i - 2), pen);
+            }
+            i = end + 1;
+        } else if (byte == '\n') {
+            ++row;
+            column = 0;
+            ++i;
+        } else {
+            const std::size_t length = Utf8Length(byte);
+            if (row < rows && column < columns) {
+                TerminalCell& cell =
+                    screen.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+                cell = pen;
+                cell.glyph = capture.substr(i, length);
+            }
+            ++column;
+            i += length;
+        }
+    }
+    return screen;
+}
+
+std::string ShellQuote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+TmuxResult RunInTmux(const TmuxOptions& options) {
+    TmuxResult result;
+    const std::string server =
+        "vesk-test-" + std::to_string(getpid()) + "-" + std::to_string(++RunCounter);
+    char folder_template[] = "/tmp/vesk-tmux-XXXXXX";
+    if (mkdtemp(folder_template) == nullptr) return result;
+    const std::string folder = folder_template;
+    const std::string config = folder + "/tmux.conf";
+    const std::string status = folder + "/status";
+    {
+        std::ofstream out(config);
+        out << "set -g status off\nset -g escape-time 0\n";
+    }
+
+    std::string line = "env -i TERM=\"$TERM\"";
+    for (const std::string& setting : options.environment) line += " " + ShellQuote(setting);
+    for (const std::string& word : options.command) line += " " + ShellQuote(word);
+    line += "; echo $? > " + ShellQuote(status) + "; tmux -L " + server +
+            " wait-for -S vesk-done; exec sleep 600";
+
+    const ProcessResult started =
+        Tmux(server, {"-f", config, "new-session", "-d", "-s", "run", "-x",
+                      std::to_string(options.columns), "-y", std::to_string(options.rows), line});
+    if (started.exit_status == 0) {
+        const ProcessResult waited = RunProcess(
+            "/usr/bin/timeout",
+            {.arguments = {"120", "/usr/bin/tmux", "-L", server, "wait-for", "vesk-done"}});
+        const ProcessResult shape = Tmux(
+            server,
+            {"display", "-p", "-t", "run", "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y}"});
+        const ProcessResult captured =
+            Tmux(server, {"capture-pane", "-p", "-e", "-N", "-t", "run"});
+        int width = 0, height = 0, x = -1, y = -1;
+        if (waited.exit_status == 0 &&
+            std::sscanf(shape.output.c_str(), "%d %d %d %d", &width, &height, &x, &y) == 4) {
+            result.capture = captured.output;
+            result.screen = ParseCapture(captured.output, width, height);
+            result.screen.cursor_column = x + 1;
+            result.screen.cursor_row = y + 1;
+            const std::string code = ReadFile(status);
+            result.exit_status = code.empty() ? -1 : std::stoi(code);
+            result.ran = true;
+        }
+    }
+    Tmux(server, {"kill-server"});
+    std::filesystem::remove_all(folder);
+    return result;
+}

@@ -1,0 +1,55 @@
+// Runs a program inside a private tmux server and reads back the screen that
+// tmux drew: every cell's glyph and SGR colours, and the cursor.
+//
+// Each run gets its own server (tmux -L with a name unique to this process
+// and run, a config of its own, no status line) and kills it afterwards. The
+// program starts in a pane of the asked size with exactly the environment
+// given (plus TERM from tmux); once it has exited, the pane is captured
+// before anything else is written to it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One cell as tmux holds it. Colours are SGR codes: 30-37 and 90-97 for the
+// foreground, 40-47 and 100-107 for the background, 39 and 49 for the
+// terminal's default; another form of colour (38;5;n) shows as 1000 + n.
+struct TerminalCell {
+    std::string glyph = " ";  // UTF-8
+    int foreground = 39;
+    int background = 49;
+    bool other_attributes = false;  // bold, reverse, underline ...
+
+    friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
+};
+
+struct TerminalScreen {
+    int columns = 0, rows = 0;
+    std::vector<std::vector<TerminalCell>> cells;  // [row - 1][column - 1]
+    int cursor_column = 0, cursor_row = 0;         // counted from 1
+
+    // The glyphs of row `row` (from 1), all columns.
+    std::string RowText(int row) const;
+};
+
+struct TmuxOptions {
+    std::vector<std::string> command;      // program and arguments
+    std::vector<std::string> environment;  // NAME=VALUE, the program's whole environment
+    int columns = 80, rows = 25;
+};
+
+struct TmuxResult {
+    bool ran = false;      // tmux started, the program ended and the pane was read
+    int exit_status = -1;  // as the shell saw it (128 + n for signal n)
+    TerminalScreen screen;
+    std::string capture;  // capture-pane -p -e -N, as tmux gave it
+};
+
+TmuxResult RunInTmux(const TmuxOptions& options);
+
+// Parses capture-pane -p -e -N output into a screen of the given size; cells
+// that tmux left out are blanks in default colours.
+TerminalScreen ParseCapture(const std::string& capture, int columns, int rows);
+
+// Quotes `word` for /bin/sh.
+std::string ShellQuote(const std::string& word);

@@ -8,8 +8,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-BUILD_PACKAGES = g++ cmake ninja-build libgtest-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) libvterm-dev faketime libfaketime tmux util-linux
+BUILD_PACKAGES = g++ cmake ninja-build libgtest-dev libvterm-dev
+TEST_PACKAGES  = $(BUILD_PACKAGES) faketime libfaketime tmux util-linux
 
 CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 

@@ -1,5 +1,6 @@
 #include "console/view.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -7,10 +8,13 @@
 #include "base/write_all.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/terminal_view.h"
 
 namespace {
 
 constexpr std::uint16_t DiskWriteError = 101;
+
+bool OnTerminal;
 
 // 25 rows of at most 80 glyphs of at most 3 UTF-8 bytes, each row with its LF.
 char PlainText[ScreenRows * (ScreenColumns * 3 + 1)];
@@ -30,16 +34,28 @@ std::size_t FormatPlainScreen() {
     return length;
 }
 
+std::uint16_t Send(std::string_view bytes) {
+    return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()) ? 0 : DiskWriteError;
+}
+
 }  // namespace
 
-void StartView() {}
+void StartView() {
+    OnTerminal = isatty(STDOUT_FILENO) == 1;
+    if (!OnTerminal) return;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
+    StartTerminalView(size.ws_col, size.ws_row);
+}
 
 std::uint16_t DrawView() {
+    if (OnTerminal) return Send(TerminalUpdate());
     PendingBells = 0;
     return 0;
 }
 
 std::uint16_t FinishView() {
+    if (OnTerminal) return DrawView();
     PendingBells = 0;
-    return WriteAll(STDOUT_FILENO, PlainText, FormatPlainScreen()) ? 0 : DiskWriteError;
+    return Send({PlainText, FormatPlainScreen()});
 }

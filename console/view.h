@@ -1,14 +1,17 @@
 // The view: how the console's screen reaches standard output.
 //
-// When standard output is not a terminal, nothing is written until the end of
-// the run; FinishView() then writes the final screen as 25 lines of text (code
-// page 437 glyphs as UTF-8, trailing blanks removed, no control byte), with
-// bells left out.
+// When standard output is a terminal, every draw sends the cells changed since
+// the last one, the cursor and the colours, and the pending bells, in one
+// write (console/terminal_view.h). Otherwise nothing is written until the end
+// of the run; FinishView() then writes the final screen as 25 lines of text
+// (code page 437 glyphs as UTF-8, trailing blanks removed, no control byte),
+// with bells left out.
 #pragma once
 
 #include <cstdint>
 
-// Chooses the view from standard output; called once at console start-up.
+// Chooses the view from standard output, and reads a terminal's size; called
+// once at console start-up.
 void StartView();
 
 // Draws what the screen changed since the last draw (end of a write statement).
@@ -16,5 +19,6 @@ void StartView();
 std::uint16_t DrawView();
 
 // Brings standard output up to date with the screen at the end of a run,
-// before the runtime error message. Returns 0 or 101.
+// before the runtime error message: on a terminal the last draw, otherwise the
+// final screen as text. Returns 0 or 101.
 std::uint16_t FinishView();

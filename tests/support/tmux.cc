@@ -62,12 +62,6 @@ std::size_t Utf8Length(unsigned char lead) {
 
 }  // namespace
 
-std::string TerminalScreen::RowText(int row) const {
-    std::string text;
-    for (const TerminalCell& cell : cells[static_cast<std::size_t>(row - 1)]) text += cell.glyph;
-    return text;
-}
-
 TerminalScreen ParseCapture(const std::string& capture, int columns, int rows) {
     TerminalScreen screen;
     screen.columns = columns;

@@ -11,26 +11,7 @@
 #include <string>
 #include <vector>
 
-// One cell as tmux holds it. Colours are SGR codes: 30-37 and 90-97 for the
-// foreground, 40-47 and 100-107 for the background, 39 and 49 for the
-// terminal's default; another form of colour (38;5;n) shows as 1000 + n.
-struct TerminalCell {
-    std::string glyph = " ";  // UTF-8
-    int foreground = 39;
-    int background = 49;
-    bool other_attributes = false;  // bold, reverse, underline ...
-
-    friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
-};
-
-struct TerminalScreen {
-    int columns = 0, rows = 0;
-    std::vector<std::vector<TerminalCell>> cells;  // [row - 1][column - 1]
-    int cursor_column = 0, cursor_row = 0;         // counted from 1
-
-    // The glyphs of row `row` (from 1), all columns.
-    std::string RowText(int row) const;
-};
+#include "tests/support/terminal_screen.h"
 
 struct TmuxOptions {
     std::vector<std::string> command;      // program and arguments

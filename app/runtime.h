@@ -4,14 +4,15 @@
 // Start-up reopens closed descriptors 0 to 2 on /dev/null, ignores SIGPIPE for
 // the rest of the process (a failed write then shows as a status), records
 // SIGINT as the break request, and has SIGTERM, SIGHUP and SIGQUIT restore the
-// terminal before the process ends by them. The end steps block those four
-// signals, then give back the terminal and the handlers in reverse order.
+// terminal before the process ends by them (a signal ignored at start-up stays
+// ignored); then the console starts: its screen, the view, the terminal's
+// settings (console/terminal.h). The end steps block those four signals to the
+// exit, bring the view up to date, then give back the terminal settings and
+// the signal handlers, in reverse order of start-up. Colours and cursor stay.
 #pragma once
 
 // Runtime start-up, then console start-up.
 void StartRun();
 
-// The end steps short of the exit: blocks the end signals, brings the view up
-// to date, restores the terminal and the signal handlers. Returns the view's
-// status (0 or 101).
+// The end steps short of the exit. Returns the view's status (0 or 101).
 unsigned EndSteps();

@@ -3,13 +3,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+
 namespace {
 
 termios SavedSettings;
-volatile bool SettingsTaken = false;
+volatile std::sig_atomic_t SettingsTaken = 0;
 
 bool InForeground() {
-    if (!isatty(STDIN_FILENO)) return false;
+    if (isatty(STDIN_FILENO) != 1) return false;
     const pid_t group = tcgetpgrp(STDIN_FILENO);
     return group != -1 && group == getpgrp();
 }
@@ -20,13 +22,16 @@ void TakeTerminal() {
     if (!InForeground() || tcgetattr(STDIN_FILENO, &SavedSettings) != 0) return;
     termios changed = SavedSettings;
     changed.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &changed) == 0) SettingsTaken = true;
+    // Taken before the change: a signal that ends the run in between then
+    // puts back settings that are still the same, which does no harm.
+    SettingsTaken = 1;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &changed) != 0) SettingsTaken = 0;
 }
 
 void RestoreTerminal() {
-    if (!SettingsTaken) return;
+    if (SettingsTaken == 0) return;
     if (InForeground()) tcsetattr(STDIN_FILENO, TCSANOW, &SavedSettings);
-    SettingsTaken = false;
+    SettingsTaken = 0;
 }
 
 void DiscardWaitingKeys() {

@@ -90,6 +90,7 @@ PtyResult RunOnPty(const std::string& program, const PtyOptions& options) {
                               options.rows > 0 ? options.rows : 25);
     terminal.Feed(result.output);
     result.screen = terminal.Screen();
+    result.pen = terminal.Pen();
     result.bells = terminal.Bells();
     result.scrolled_lines = terminal.ScrolledLines();
     result.used_alternate_screen = terminal.UsedAlternateScreen();

@@ -42,6 +42,7 @@ struct PtyResult {
     int signal = 0;         // the signal that ended it, or 0
     std::string output;     // every byte it wrote to the terminal
     TerminalScreen screen;  // `output` as a terminal of the pty's size draws it
+    TerminalCell pen;       // the colours its next character would get
     int bells = 0;          // bells that terminal sounded
     int scrolled_lines = 0;
     bool used_alternate_screen = false;

@@ -9,3 +9,8 @@ std::string TerminalScreen::RowText(int row) const {
     for (const TerminalCell& cell : cells[static_cast<std::size_t>(row - 1)]) text += cell.glyph;
     return text;
 }
+
+void PrintTo(const TerminalCell& cell, std::ostream* out) {
+    *out << "'" << cell.glyph << "' " << cell.foreground << "/" << cell.background
+         << (cell.other_attributes ? " +attributes" : "");
+}

@@ -3,6 +3,7 @@
 // and by the terminal emulator in the test process (tests/support/emulated_terminal.h).
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,3 +30,6 @@ struct TerminalScreen {
     // The glyphs of row `row` (from 1), all columns.
     std::string RowText(int row) const;
 };
+
+// For test failure messages: glyph, colours and other attributes.
+void PrintTo(const TerminalCell& cell, std::ostream* out);

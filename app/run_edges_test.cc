@@ -1,0 +1,376 @@
+// The edges of a run on a terminal: the break request, the end steps and the
+// signals. Each run happens in a child process whose controlling terminal,
+// standard input and standard output are a pseudo-terminal of its own; the
+// test reads back what the terminal drew and its settings.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "app/colors.h"
+#include "app/constants.h"
+#include "app/run_end.h"
+#include "app/runtime.h"
+#include "app/statement.h"
+#include "console/console.h"
+#include "tests/support/emulated_terminal.h"
+#include "tests/support/pty.h"
+
+namespace {
+
+struct ChildRun {
+    std::string output;
+    TerminalScreen screen;
+    TerminalCell pen;
+    int bells = 0;
+    int scrolled_lines = 0;
+    std::string settings_before, settings_after;
+};
+
+int PtyMaster = -1;  // in the child: the keyboard of its terminal
+
+[[noreturn]] void RunInChild(int slave, void (*run)()) {
+    AttachToPty(slave, false);
+    rlimit no_core{};
+    setrlimit(RLIMIT_CORE, &no_core);
+    run();
+    std::_Exit(99);  // `run` did not end the run
+}
+
+// Runs `run` in a child on a new pseudo-terminal of the given size; `run`
+// must end the process as `ends` says.
+ChildRun RunOnPtyInChild(void (*run)(), const std::function<bool(int)>& ends, int columns = 80,
+                         int rows = 25) {
+    const Pty pty = OpenPty(columns, rows);
+    ChildRun result;
+    result.settings_before = TerminalSettings(pty.master);
+    PtyMaster = pty.master;
+    EXPECT_EXIT(RunInChild(pty.slave, run), ends, "");
+    close(pty.slave);
+    result.output = ReadPtyOutput(pty.master);
+    result.settings_after = TerminalSettings(pty.master);
+    close(pty.master);
+    EmulatedTerminal terminal(columns, rows);
+    terminal.Feed(result.output);
+    result.screen = terminal.Screen();
+    result.pen = terminal.Pen();
+    result.bells = terminal.Bells();
+    result.scrolled_lines = terminal.ScrolledLines();
+    return result;
+}
+
+void Put(const char* text) { PutText(ShortText(text), 0); }
+
+// Start-up, checked: the terminal no longer echoes control keys.
+void StartRunOnTerminal() {
+    StartRun();
+    termios settings{};
+    if (tcgetattr(STDIN_FILENO, &settings) != 0 || (settings.c_lflag & ECHOCTL) != 0) {
+        std::_Exit(98);
+    }
+}
+
+// The first statement of every run here: the title colours, a cleared screen
+// and one line.
+void FirstStatement() {
+    SetColors(TitleColors.foreground, TitleColors.background);
+    ClearTextWindow();
+    Put("first statement");
+    EndWriteStatement();
+    CheckIoResult();
+}
+
+// Sends `signal_number` as the terminal does for a key: to this process,
+// acted upon before the next statement.
+void SignalNow(int signal_number) { kill(getpid(), signal_number); }
+
+// Types "abc" and Enter on the terminal, and waits until the line is there
+// to be read (and so has been echoed).
+void TypeLine() {
+    if (write(PtyMaster, "abc\r", 4) != 4) std::_Exit(97);
+    pollfd line{STDIN_FILENO, POLLIN, 0};
+    if (poll(&line, 1, -1) != 1) std::_Exit(96);
+}
+
+void SecondStatement() {
+    MoveCursor(1, 5);
+    SetColors(QuotationColors.foreground, QuotationColors.background);
+    Put("second ");
+    Put("statement");
+    EndWriteStatement();
+    CheckIoResult();
+}
+
+// Yellow on blue, black on light grey, as the terminal shows them.
+const TerminalCell YellowOnBlue{" ", 93, 44, false};
+const TerminalCell BlackOnLightGray{" ", 30, 47, false};
+
+TerminalCell WithGlyph(TerminalCell cell, const std::string& glyph) {
+    cell.glyph = glyph;
+    return cell;
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+TEST(RunOnTerminal, EveryWayOutPutsBackTheTerminalSettings) {
+    const struct {
+        const char* name;
+        void (*run)();
+        std::function<bool(int)> ends;
+    } cases[] = {
+        {"complete run",
+         [] {
+             StartRunOnTerminal();
+             FirstStatement();
+             EndRun(0);
+         },
+         testing::ExitedWithCode(0)},
+        {"runtime error",
+         [] {
+             StartRunOnTerminal();
+             FirstStatement();
+             LastIoResult = Fail(2);
+             CheckIoResult();
+         },
+         testing::ExitedWithCode(2)},
+        {"break",
+         [] {
+             StartRunOnTerminal();
+             SignalNow(SIGINT);
+             FirstStatement();
+         },
+         testing::ExitedWithCode(255)},
+        {"break after the last statement",
+         [] {
+             StartRunOnTerminal();
+             FirstStatement();
+             SignalNow(SIGINT);
+             EndRun(0);
+         },
+         testing::ExitedWithCode(0)},
+        {"SIGTERM",
+         [] {
+             StartRunOnTerminal();
+             FirstStatement();
+             SignalNow(SIGTERM);
+         },
+         testing::KilledBySignal(SIGTERM)},
+        {"SIGHUP",
+         [] {
+             StartRunOnTerminal();
+             FirstStatement();
+             SignalNow(SIGHUP);
+         },
+         testing::KilledBySignal(SIGHUP)},
+        {"SIGQUIT",
+         [] {
+             StartRunOnTerminal();
+             FirstStatement();
+             SignalNow(SIGQUIT);
+         },
+         testing::KilledBySignal(SIGQUIT)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildRun run = RunOnPtyInChild(c.run, c.ends);
+        ASSERT_FALSE(run.settings_before.empty());
+        EXPECT_EQ(run.settings_after, run.settings_before);
+        EXPECT_EQ(run.screen.RowText(1).substr(0, 15), "first statement");
+        EXPECT_EQ(run.screen.At(80, 25), YellowOnBlue);
+    }
+}
+
+// Ctrl-C typed while the run waits between two statements: the next
+// statement is shown whole, then "^C" where it left the cursor, in its
+// colours, then a line end; the status is 255 and nothing else is written.
+TEST(RunOnTerminal, TypedBreakEndsTheRunAfterTheNextStatement) {
+    const ChildRun run = RunOnPtyInChild(
+        [] {
+            StartRunOnTerminal();
+            FirstStatement();
+            sigset_t interrupt, before;
+            sigemptyset(&interrupt);
+            sigaddset(&interrupt, SIGINT);
+            sigprocmask(SIG_BLOCK, &interrupt, &before);
+            if (write(PtyMaster, "\x03", 1) != 1) std::_Exit(97);
+            while (BreakRequest == 0) sigsuspend(&before);
+            sigprocmask(SIG_SETMASK, &before, nullptr);
+            SecondStatement();
+        },
+        testing::ExitedWithCode(255));
+    EXPECT_EQ(Trimmed(run.screen.RowText(5)), "second statement^C");
+    for (int column = 1; column <= 18; ++column) {
+        EXPECT_EQ(run.screen.At(column, 5).background, 47) << column;
+    }
+    EXPECT_EQ(run.screen.At(17, 5), WithGlyph(BlackOnLightGray, "^"));
+    EXPECT_EQ(run.screen.At(18, 5), WithGlyph(BlackOnLightGray, "C"));
+    EXPECT_EQ(run.screen.At(19, 5), YellowOnBlue);
+    EXPECT_EQ(run.screen.cursor_column, 1);
+    EXPECT_EQ(run.screen.cursor_row, 6);
+    EXPECT_EQ(run.pen, BlackOnLightGray);  // colours are not reset
+    // The terminal echoed no "^C" of its own, and no message followed.
+    EXPECT_EQ(run.output.find("^C"), run.output.rfind("^C"));
+    EXPECT_EQ(run.output.find("Runtime error"), std::string::npos);
+    EXPECT_EQ(run.settings_after, run.settings_before);
+    for (int row : {2, 3, 4, 6}) EXPECT_EQ(Trimmed(run.screen.RowText(row)), "") << row;
+}
+
+// Keys typed during the run: the terminal echoes them (the view's next draw
+// still lands where it should), and a break discards those still waiting.
+TEST(RunOnTerminal, BreakDiscardsWaitingKeys) {
+    const struct {
+        const char* name;
+        void (*run)();
+        int status, waiting, cursor_row;
+    } cases[] = {
+        {"break",
+         [] {
+             StartRunOnTerminal();
+             FirstStatement();
+             TypeLine();
+             SignalNow(SIGINT);
+             SecondStatement();
+         },
+         255, 0, 6},
+        {"no break",
+         [] {
+             StartRunOnTerminal();
+             FirstStatement();
+             TypeLine();
+             SecondStatement();
+             EndRun(0);
+         },
+         0, 4, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pty pty = OpenPty(80, 25);
+        PtyMaster = pty.master;
+        EXPECT_EXIT(RunInChild(pty.slave, c.run), testing::ExitedWithCode(c.status), "");
+        int waiting = -1;
+        ASSERT_EQ(ioctl(pty.slave, FIONREAD, &waiting), 0);
+        EXPECT_EQ(waiting, c.waiting);
+        close(pty.slave);
+        const TerminalScreen screen = DrawOnTerminal(ReadPtyOutput(pty.master));
+        close(pty.master);
+        EXPECT_EQ(screen.RowText(5).substr(0, 16), "second statement");
+        EXPECT_EQ(screen.cursor_row, c.cursor_row);
+    }
+}
+
+// The message starts where the cleared window put the cursor, after the
+// window has been drawn, and is the last thing written.
+TEST(RunOnTerminal, RuntimeErrorMessageComesLastAtTheCursor) {
+    const ChildRun run = RunOnPtyInChild(
+        [] {
+            StartRunOnTerminal();
+            FirstStatement();
+            SetTextWindow(20, 5, 60, 20);
+            SetColors(QuotationColors.foreground, QuotationColors.background);
+            ClearTextWindow();
+            LastIoResult = Fail(2);
+            CheckIoResult();
+        },
+        testing::ExitedWithCode(2));
+    const std::string row5 = run.screen.RowText(5);
+    EXPECT_EQ(row5.substr(19, 21), "Runtime error 002 at ") << row5;
+    EXPECT_EQ(row5.substr(50, 10), std::string(10, ' '));
+    EXPECT_EQ(run.screen.At(60, 20), BlackOnLightGray);
+    EXPECT_EQ(run.screen.At(61, 20), YellowOnBlue);
+    EXPECT_EQ(run.screen.cursor_column, 1);
+    EXPECT_EQ(run.screen.cursor_row, 6);
+    const std::size_t message = run.output.find("Runtime error 002 at ");
+    ASSERT_NE(message, std::string::npos);
+    // "... at XXXX:YYYY." and CR LF end the output (the terminal's output
+    // processing makes the LF a CR LF).
+    EXPECT_EQ(run.output.size(), message + 34);
+    EXPECT_EQ(run.output.substr(run.output.size() - 4), ".\r\r\n");
+    EXPECT_EQ(run.settings_after, run.settings_before);
+}
+
+// The size is read at start-up: on a small terminal only what fits is drawn,
+// nothing scrolls, and the cursor goes to the nearest cell.
+TEST(RunOnTerminal, SmallTerminalShowsWhatFits) {
+    const ChildRun run = RunOnPtyInChild(
+        [] {
+            StartRunOnTerminal();
+            FirstStatement();
+            for (int row = 2; row <= 24; ++row) {
+                MoveCursor(1, row);
+                PutText(ShortText(std::string(80, static_cast<char>('a' + row))), 0);
+                EndWriteStatement();
+                CheckIoResult();
+            }
+            MoveCursor(70, 22);
+            EndRun(0);
+        },
+        testing::ExitedWithCode(0), 30, 8);
+    EXPECT_EQ(run.scrolled_lines, 0);
+    EXPECT_EQ(run.screen.RowText(1), "first statement" + std::string(15, ' '));
+    EXPECT_EQ(run.screen.RowText(2), std::string(30, 'c'));
+    EXPECT_EQ(run.screen.RowText(8), std::string(30, 'i'));
+    EXPECT_EQ(run.screen.At(30, 8), WithGlyph(YellowOnBlue, "i"));
+    EXPECT_EQ(run.screen.cursor_column, 30);
+    EXPECT_EQ(run.screen.cursor_row, 8);
+}
+
+// SIGPIPE stays ignored to the exit: the message, written after the end
+// steps to a pipe that nobody reads, fails quietly and the status is the code.
+TEST(RunEnd, MessageToAPipeWithoutReaderKeepsTheCode) {
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (pipe(ends) != 0) std::_Exit(97);
+            close(ends[0]);
+            dup2(ends[1], STDOUT_FILENO);
+            StartRun();
+            LastIoResult = Fail(2);
+            CheckIoResult();
+        },
+        testing::ExitedWithCode(2), "");
+}
+
+// A signal that was ignored when the run started (a background job of a
+// shell without job control, nohup) stays ignored: no break, no end.
+TEST(RunEnd, SignalsIgnoredAtStartStayIgnored) {
+    EXPECT_EXIT(
+        {
+            dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+            signal(SIGINT, SIG_IGN);
+            signal(SIGHUP, SIG_IGN);
+            StartRun();
+            SignalNow(SIGINT);
+            SignalNow(SIGHUP);
+            FirstStatement();
+            EndRun(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A terminal that goes away during the run: the next statement's write
+// fails and its check ends the run with 101.
+TEST(RunOnTerminal, FailedTerminalWriteEndsWith101) {
+    EXPECT_EXIT(
+        {
+            const Pty going = OpenPty(80, 25);
+            dup2(going.slave, STDOUT_FILENO);
+            close(going.slave);
+            StartRun();
+            close(going.master);
+            FirstStatement();
+            std::_Exit(99);
+        },
+        testing::ExitedWithCode(101), "");
+}
+
+}  // namespace

@@ -43,8 +43,9 @@ build-fuzz:
 fuzz: build-fuzz
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Until the bundled collection is packed, the run reads the small fixture set.
 run: build
-	@$(BUILD)/app/vesk300
+	@VESK_DRIVE=$(CURDIR)/tests/fixtures/drive $(BUILD)/app/vesk300
 
 test:
 	@scripts/need-packages $(TEST_PACKAGES) $(FUZZ_PACKAGES)

@@ -9,6 +9,7 @@
 #include "app/runtime.h"
 #include "app/title_line.h"
 #include "console/console.h"
+#include "store/load_quotation.h"
 
 void RunSequence() {
     StartRun();
@@ -17,6 +18,9 @@ void RunSequence() {
     SetColors(TitleColors.foreground, TitleColors.background);
     ShowTitleLine();
     ShowNotice();
+    ShortText AuthorText(39);  // until the quotation window shows it
+    LoadQuotation(AuthorText);
+    CloseQuotationFile();
     MoveCursor(1, 22);
     EndRun(0);
 }

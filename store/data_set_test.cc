@@ -11,18 +11,20 @@ TEST(DataSet, TextsStartAtWholeRecordsWithTheirZero) {
     EXPECT_EQ(set.AddQuote(""), 2);       // zero at 8
     EXPECT_EQ(set.AddQuote("xyz"), 3);    // bytes 12..14, zero at 15
     EXPECT_EQ(set.quotes, std::string("abcde\0\0\0\0\0\0\0xyz\0", 16));
+    set.AddQuote("");
+    EXPECT_EQ(set.quotes.size(), 20u) << "every file is whole records";
     EXPECT_EQ(set.AddAuthor("ab"), 0);
     EXPECT_EQ(set.AddAuthor("c"), 2);
     EXPECT_EQ(set.authors, std::string("ab\0\0c\0", 6));
 }
 
 TEST(DataSet, IndexRecordsAreLittleEndianTwosComplement) {
-    EXPECT_EQ(IndexRecord(0x0102, 0x0304), std::string("\x02\x01\x04\x03", 4));
-    EXPECT_EQ(IndexRecord(-1, -32768), std::string("\xFF\xFF\x00\x80", 4));
+    EXPECT_EQ(IndexRecordBytes(0x0102, 0x0304), std::string("\x02\x01\x04\x03", 4));
+    EXPECT_EQ(IndexRecordBytes(-1, -32768), std::string("\xFF\xFF\x00\x80", 4));
     DataSet set;
     set.Add("q", "a");
     set.Add("r", "b");
-    EXPECT_EQ(set.index, IndexRecord(0, 0) + IndexRecord(1, 1));
+    EXPECT_EQ(set.index, IndexRecordBytes(0, 0) + IndexRecordBytes(1, 1));
 }
 
 TEST(DataSet, DriveRootHoldsTheFilesAndIsRemoved) {

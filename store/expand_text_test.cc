@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -150,6 +153,40 @@ TEST(ExpandText, ArgumentOfAnyMaximumGivesMaximum255) {
     EXPECT_EQ(expanded.Maximum(), 255);
     EXPECT_EQ(Bytes(expanded), "The cat is herThe cat is her");
     EXPECT_EQ(Bytes(author), "\x95\xB8\xCD\x81\x9D\x95\xB8\xCD\x81\x9D");
+}
+
+}  // namespace
+
+namespace {
+
+// store/FORMAT.md lists the table for people; it must say what the code does.
+TEST(FragmentTable, TheFormatNotesShowTheSameTable) {
+    std::ifstream notes(std::string(VESK_SOURCE_DIR) + "/store/FORMAT.md");
+    ASSERT_TRUE(notes.good());
+    std::string line;
+    int rows = 0;
+    while (std::getline(notes, line)) {
+        // Rows of the table: "| `88` | `␣be` | ... |", ten bars.
+        unsigned start = 0;
+        if (std::count(line.begin(), line.end(), '|') != 10 ||
+            std::sscanf(line.c_str(), "| `%2X` |", &start) != 1) {
+            continue;
+        }
+        ++rows;
+        std::size_t at = line.find('|', 1);
+        for (unsigned code = start; code < start + 8 && code <= 0xFE; ++code) {
+            const std::size_t open = line.find('`', at);
+            const std::size_t close = line.find('`', open + 1);
+            ASSERT_NE(close, std::string::npos) << line;
+            std::string cell = line.substr(open + 1, close - open - 1);
+            for (std::size_t blank; (blank = cell.find("\xE2\x90\xA3")) != std::string::npos;) {
+                cell.replace(blank, 3, " ");
+            }
+            EXPECT_EQ(cell, Bytes(Fragment(static_cast<std::uint8_t>(code)))) << std::hex << code;
+            at = close + 1;
+        }
+    }
+    EXPECT_EQ(rows, 16);
 }
 
 }  // namespace

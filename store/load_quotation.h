@@ -14,6 +14,7 @@
 #pragma once
 
 #include "base/short_text.h"
+#include "store/file_services.h"
 
 // The expanded quotation, maximum 255.
 extern ShortText QuoteText;
@@ -21,3 +22,7 @@ extern ShortText QuoteText;
 void LoadQuotation(ShortText& AuthorText);  // NOLINT(readability-identifier-naming)
 
 void CloseQuotationFile();
+
+// The file services LoadQuotation opens the data files through: the host's,
+// under the current drive root. Tests may stand others in before the call.
+extern FileServices* QuotationFileServices;

@@ -19,20 +19,20 @@ std::string Le16(std::int16_t value) {
     return {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
 }
 
-// Pads `file` with zeros to a whole record, appends `stored` and its zero, and
-// returns the record it starts at.
+// Appends `stored` and its zero to `file` at the next record, pads the file
+// with zeros to whole records, and returns the record the text starts at.
 std::int16_t AddText(std::string& file, std::string_view stored, int record_size) {
-    while (file.size() % static_cast<std::size_t>(record_size) != 0) file.push_back('\0');
-    const auto record =
-        static_cast<std::int16_t>(file.size() / static_cast<std::size_t>(record_size));
+    const auto size = static_cast<std::size_t>(record_size);
+    const auto record = static_cast<std::int16_t>(file.size() / size);
     file.append(stored);
     file.push_back('\0');
+    while (file.size() % size != 0) file.push_back('\0');
     return record;
 }
 
 }  // namespace
 
-std::string IndexRecord(std::int16_t quote_start, std::int16_t author_start) {
+std::string IndexRecordBytes(std::int16_t quote_start, std::int16_t author_start) {
     return Le16(quote_start) + Le16(author_start);
 }
 
@@ -45,7 +45,7 @@ std::int16_t DataSet::AddAuthor(std::string_view stored) {
 }
 
 void DataSet::AddIndex(std::int16_t quote_start, std::int16_t author_start) {
-    index += IndexRecord(quote_start, author_start);
+    index += IndexRecordBytes(quote_start, author_start);
 }
 
 void DataSet::Add(std::string_view quote, std::string_view author) {
@@ -63,6 +63,14 @@ std::string DataFileLeaf(DataFileRole role) {
             return "vesk300a.dat";
     }
     return "";
+}
+
+std::string DataFileDosName(DataFileRole role) { return "\\vesk\\" + DataFileLeaf(role); }
+
+void AddToMemory(const DataSet& set, MemoryFiles& files) {
+    files.Add(DataFileDosName(DataFileRole::Index), set.index);
+    files.Add(DataFileDosName(DataFileRole::Quotation), set.quotes);
+    files.Add(DataFileDosName(DataFileRole::Author), set.authors);
 }
 
 std::string ReadHostFile(const std::string& path) {

@@ -3,10 +3,12 @@
 // to damage them.
 //
 // A DataSet only holds bytes. AddQuote and AddAuthor lay a stored text and its
-// zero at the next whole record (padding what came before to a record
-// boundary) and return its record number; AddIndex appends one index record.
+// zero at the next record, pad the file to whole records and return the
+// text's record number; AddIndex appends one index record.
 // Anything else (odd sizes, missing zeros, negative starts) is made by editing
 // the byte strings directly.
+//
+// AddToMemory puts the same bytes into in-memory file services.
 //
 // A DriveRoot is a fresh world-readable temporary folder holding vesk/ and
 // the three files of a DataSet; it is removed with everything in it when it
@@ -19,12 +21,11 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int IndexRecordSize = 4;
-inline constexpr int QuotationRecordSize = 4;
-inline constexpr int AuthorRecordSize = 2;
+#include "store/index_record.h"
+#include "store/memory_files.h"
 
 // An index record: QuoteStart then AuthorStart, each little-endian 16 bits.
-std::string IndexRecord(std::int16_t quote_start, std::int16_t author_start);
+std::string IndexRecordBytes(std::int16_t quote_start, std::int16_t author_start);
 
 struct DataSet {
     std::string index;
@@ -42,6 +43,11 @@ enum class DataFileRole { Index, Quotation, Author };
 
 // "vesk300i.dat", "vesk300q.dat" or "vesk300a.dat".
 std::string DataFileLeaf(DataFileRole role);
+// The file's DOS name, "\vesk\vesk300i.dat" and so on.
+std::string DataFileDosName(DataFileRole role);
+
+// Puts the three files of `set` into `files` under their DOS names.
+void AddToMemory(const DataSet& set, MemoryFiles& files);
 
 // What a file holds and when it was last modified, to prove it unchanged.
 struct FileState {

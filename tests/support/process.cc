@@ -16,6 +16,7 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
             close(out[0]);
             close(out[1]);
         }
+        setenv("VESK_DRIVE", VESK_FIXTURE_DRIVE, 1);
         for (const std::string& setting : options.environment) {
             const std::size_t equals = setting.find('=');
             setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
@@ -48,3 +49,5 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
 }
 
 std::string Vesk300Path() { return VESK300_PATH; }
+
+std::string FixtureDriveSetting() { return std::string("VESK_DRIVE=") + VESK_FIXTURE_DRIVE; }

@@ -12,8 +12,10 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-    std::vector<std::string> arguments;    // after the program's path
-    std::vector<std::string> environment;  // NAME=VALUE, added to (or replacing) the test's own
+    std::vector<std::string> arguments;  // after the program's path
+    // NAME=VALUE, added to (or replacing) the test's own. VESK_DRIVE is the
+    // small fixture collection unless it is named here.
+    std::vector<std::string> environment;
     // Runs in the child before exec, after standard output is set up; may
     // redirect or close descriptors.
     std::function<void()> in_child;
@@ -24,3 +26,6 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
 
 // Paths of the built programs.
 std::string Vesk300Path();
+
+// "VESK_DRIVE=" and the drive root of the small collection under tests/fixtures.
+std::string FixtureDriveSetting();

@@ -120,7 +120,7 @@ TmuxResult RunInTmux(const TmuxOptions& options) {
         out << "set -g status off\nset -g escape-time 0\n";
     }
 
-    std::string line = "env -i TERM=\"$TERM\"";
+    std::string line = "env -i TERM=\"$TERM\" " + ShellQuote(FixtureDriveSetting());
     for (const std::string& setting : options.environment) line += " " + ShellQuote(setting);
     for (const std::string& word : options.command) line += " " + ShellQuote(word);
     line += "; echo $? > " + ShellQuote(status) + "; tmux -L " + server +

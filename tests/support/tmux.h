@@ -4,7 +4,8 @@
 // Each run gets its own server (tmux -L with a name unique to this process
 // and run, a config of its own, no status line) and kills it afterwards. The
 // program starts in a pane of the asked size with exactly the environment
-// given (plus TERM from tmux); once it has exited, the pane is captured
+// given (plus TERM from tmux, and VESK_DRIVE naming the fixture collection
+// unless the environment given names it); once it has exited, the pane is captured
 // before anything else is written to it.
 #pragma once
 

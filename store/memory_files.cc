@@ -1,0 +1,71 @@
+#include "store/memory_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/host_errors.h"
+
+MemoryFile& MemoryFiles::Add(const std::string& name, std::string bytes) {
+    if (MemoryFile* file = Find(name)) {
+        *file = MemoryFile{};
+        file->name = name;
+        file->bytes = std::move(bytes);
+        return *file;
+    }
+    files_.push_back(MemoryFile{});
+    files_.back().name = name;
+    files_.back().bytes = std::move(bytes);
+    return files_.back();
+}
+
+MemoryFile* MemoryFiles::Find(const std::string& name) {
+    for (MemoryFile& file : files_) {
+        if (file.name == name) return &file;
+    }
+    return nullptr;
+}
+
+MemoryFile* MemoryFiles::At(FileHandle handle) {
+    if (handle < 0 || static_cast<std::size_t>(handle) >= files_.size()) return nullptr;
+    return &files_[static_cast<std::size_t>(handle)];
+}
+
+std::uint16_t MemoryFiles::Open(const ShortText& name, FileHandle& handle) {
+    const std::string wanted(name.View());
+    open_order_.push_back(wanted);
+    MemoryFile* file = Find(wanted);
+    if (file == nullptr) return FileNotFound;
+    if (file->open_error != 0) return file->open_error;
+    ++file->opens;
+    handle = static_cast<FileHandle>(file - files_.data());
+    return 0;
+}
+
+std::uint16_t MemoryFiles::Size(FileHandle handle, std::uint64_t& size) {
+    MemoryFile* file = At(handle);
+    if (file == nullptr) return GeneralFailure;
+    if (file->size_error != 0) return file->size_error;
+    size = file->bytes.size();
+    return 0;
+}
+
+std::uint16_t MemoryFiles::ReadAt(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
+                                  std::size_t count, std::size_t& got) {
+    got = 0;
+    MemoryFile* file = At(handle);
+    if (file == nullptr) return GeneralFailure;
+    ++file->reads;
+    if (offset >= file->read_error_from) return file->read_error;
+    std::uint64_t end = std::min<std::uint64_t>(offset + std::min(count, file->longest_read),
+                                                file->read_error_from);
+    end = std::min<std::uint64_t>(end, file->bytes.size());
+    if (end <= offset) return 0;
+    got = static_cast<std::size_t>(end - offset);
+    std::memcpy(buffer, file->bytes.data() + offset, got);
+    file->highest_byte_read = std::max(file->highest_byte_read, end);
+    return 0;
+}
+
+void MemoryFiles::Close(FileHandle handle) {
+    if (MemoryFile* file = At(handle)) ++file->closes;
+}

@@ -1,0 +1,56 @@
+// Data files held in memory, for tests and fuzz targets: any bytes, and any
+// failure at any place.
+//
+// Files are found by their exact DOS name. Each can be made to fail its open,
+// its size, or every read that reaches a given byte (a read that starts before
+// that byte returns the bytes up to it, as a disk with a bad sector does), and
+// each read can be limited to a few bytes to exercise partial answers. Every
+// call is counted so tests can see what was opened and read.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "store/file_services.h"
+
+struct MemoryFile {
+    std::string name;
+    std::string bytes;
+    std::uint16_t open_error = 0;
+    std::uint16_t size_error = 0;
+    std::uint64_t read_error_from = std::numeric_limits<std::uint64_t>::max();
+    std::uint16_t read_error = 0;
+    std::size_t longest_read = std::numeric_limits<std::size_t>::max();
+
+    // What was done to it.
+    int opens = 0;
+    int closes = 0;
+    int reads = 0;
+    std::uint64_t highest_byte_read = 0;  // one past the last byte handed out
+};
+
+class MemoryFiles final : public FileServices {
+  public:
+    // Adds (or replaces) the file `name`; the reference stays valid until the
+    // next Add.
+    MemoryFile& Add(const std::string& name, std::string bytes);
+    // The file `name`, or null.
+    MemoryFile* Find(const std::string& name);
+
+    // The names in the order they were opened, failed opens included.
+    const std::vector<std::string>& OpenOrder() const { return open_order_; }
+
+    std::uint16_t Open(const ShortText& name, FileHandle& handle) override;
+    std::uint16_t Size(FileHandle handle, std::uint64_t& size) override;
+    std::uint16_t ReadAt(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
+                         std::size_t count, std::size_t& got) override;
+    void Close(FileHandle handle) override;
+
+  private:
+    MemoryFile* At(FileHandle handle);
+
+    std::vector<MemoryFile> files_;
+    std::vector<std::string> open_order_;
+};

@@ -1,0 +1,138 @@
+// The data files on the host: how they are opened, sized, read and refused.
+#include "store/posix_files.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "store/read_text.h"
+#include "tests/support/data_set.h"
+
+namespace {
+
+const ShortText QuotationName("\\vesk\\vesk300q.dat");
+
+std::uint16_t OpenCode(PosixFiles& files, FileHandle* kept = nullptr) {
+    FileHandle handle = NoFile;
+    const std::uint16_t code = files.Open(QuotationName, handle);
+    if (code == 0) {
+        if (kept != nullptr) {
+            *kept = handle;
+        } else {
+            files.Close(handle);
+        }
+    }
+    return code;
+}
+
+TEST(PosixFiles, OpensAReadableWritableFileForReadingAndWriting) {
+    DataSet set;
+    set.AddQuote("hello");
+    DriveRoot drive(set);
+    PosixFiles files(drive.Path().c_str());
+    FileHandle handle = NoFile;
+    ASSERT_EQ(OpenCode(files, &handle), 0);
+    EXPECT_EQ(fcntl(handle, F_GETFL) & O_ACCMODE, O_RDWR);
+    EXPECT_NE(fcntl(handle, F_GETFD) & FD_CLOEXEC, 0);
+    std::uint64_t size = 0;
+    EXPECT_EQ(files.Size(handle, size), 0);
+    EXPECT_EQ(size, 8u);
+    std::uint8_t buffer[16];
+    std::size_t got = 0;
+    EXPECT_EQ(files.ReadAt(handle, 1, buffer, sizeof buffer, got), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got), std::string("ello\0\0\0", 7));
+    EXPECT_EQ(files.ReadAt(handle, 0xFFFFFFFCu, buffer, 4, got), 0);
+    EXPECT_EQ(got, 0u) << "a position past the end reads nothing";
+    files.Close(handle);
+}
+
+TEST(PosixFiles, NotARegularFileOrMarkedReadOnlyIsAccessDenied) {
+    DriveRoot drive;
+    PosixFiles files(drive.Path().c_str());
+    drive.MarkReadOnly(DataFileRole::Quotation);
+    EXPECT_EQ(OpenCode(files), 5) << "no write bit, even for root";
+    ASSERT_EQ(chmod(drive.FilePath(DataFileRole::Quotation).c_str(), 0200), 0);
+    EXPECT_EQ(OpenCode(files), 0) << "one write bit is enough to try";
+    drive.ReplaceWithDirectory(DataFileRole::Quotation);
+    EXPECT_EQ(OpenCode(files), 5);
+    ASSERT_EQ(rmdir(drive.FilePath(DataFileRole::Quotation).c_str()), 0);
+    ASSERT_EQ(mkfifo(drive.FilePath(DataFileRole::Quotation).c_str(), 0666), 0);
+    EXPECT_EQ(OpenCode(files), 5) << "a FIFO is refused without blocking";
+    ASSERT_EQ(unlink(drive.FilePath(DataFileRole::Quotation).c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", drive.FilePath(DataFileRole::Quotation).c_str()), 0);
+    EXPECT_EQ(OpenCode(files), 5) << "a device behind a link";
+}
+
+// Runs `body` in a child that has become the unprivileged user 65534 and
+// returns its exit status.
+template <typename Body>
+int AsNobody(Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(PosixFiles, WithoutWritePermissionTheFileIsOpenedReadOnly) {
+    if (getuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    DataSet set;
+    set.AddQuote("shared");
+    set.AddAuthor("secret");
+    DriveRoot drive(set);  // root-owned, 0644
+    ASSERT_EQ(chmod(drive.FilePath(DataFileRole::Author).c_str(), 0600), 0);
+    const std::string root = drive.Path();
+
+    EXPECT_EQ(AsNobody([&] {
+                  PosixFiles files(root.c_str());
+                  FileHandle handle = NoFile;
+                  if (files.Open(QuotationName, handle) != 0) return 1;
+                  if ((fcntl(handle, F_GETFL) & O_ACCMODE) != O_RDONLY) return 2;
+                  DataFile data;
+                  if (!OpenDataFile(data, files, QuotationName, 4).Ok()) return 3;
+                  ShortText text(255);
+                  if (!ReadTerminatedText(data, 0, text).Ok()) return 4;
+                  return text.View() == "shared" ? 0 : 5;
+              }),
+              0);
+    EXPECT_EQ(AsNobody([&] {
+                  PosixFiles files(root.c_str());
+                  FileHandle handle = NoFile;
+                  return static_cast<int>(files.Open(ShortText("\\vesk\\vesk300a.dat"), handle));
+              }),
+              5)
+        << "neither writing nor reading allowed";
+}
+
+TEST(PosixFiles, NoDescriptorLeftIsTooManyOpenFiles) {
+    DriveRoot drive;
+    const pid_t child = fork();
+    if (child == 0) {
+        // Made before the limit: the sanitizers' checks need descriptors too.
+        PosixFiles files(drive.Path().c_str());
+        FileHandle handle = NoFile;
+        const int lowest = open("/dev/null", O_RDONLY);
+        struct rlimit limit {
+            static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)
+        };
+        close(lowest);
+        for (int fd = lowest; fd < 1024; ++fd) close(fd);
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(10);
+        _exit(files.Open(QuotationName, handle));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+}
+
+}  // namespace

@@ -60,6 +60,10 @@ int LeftColumn, LeftRow;  // where the last update left it
 
 void Append(std::string_view bytes) {
     if (bytes.size() > UpdateRoom - UpdateLength) return;  // cannot happen: see UpdateRoom
+    if (bytes.size() == 1) {
+        Update[UpdateLength++] = bytes[0];  // most glyphs: no call to memcpy
+        return;
+    }
     std::memcpy(Update + UpdateLength, bytes.data(), bytes.size());
     UpdateLength += bytes.size();
 }
@@ -146,6 +150,34 @@ void PaintCell(int column, int row, const Cell& cell) {
     }
 }
 
+// After PaintCell: the cells from `column` on that need painting and that
+// are printable ASCII (their own glyph) in the terminal's colours, written as
+// their bytes in one tight loop, as PaintCell would write them. The last
+// column is left to PaintCell. Returns the column after them.
+int PaintPlainRun(int column, int row) {
+    if (column != AtColumn || row != AtRow || !PenKnown) return column;
+    // Locals, since every byte stored into Update may alias the globals.
+    const Cell* cells = Screen[row - 1];
+    const Cell* drawn = Drawn[row - 1];
+    const bool painted = Painted;
+    const std::uint8_t foreground = PenForeground;
+    const std::uint8_t background = PenBackground;
+    const int last = std::min(DrawnColumns, TerminalColumns - 1);
+    char* next = Update + UpdateLength;
+    char* const end = Update + UpdateRoom;
+    for (; column <= last && next < end; ++column) {
+        const Cell cell = cells[column - 1];
+        if ((painted && cell == drawn[column - 1]) || cell.foreground != foreground ||
+            cell.background != background || cell.character < 0x20 || cell.character >= 0x7F) {
+            break;
+        }
+        *next++ = static_cast<char>(cell.character);
+    }
+    UpdateLength = static_cast<std::size_t>(next - Update);
+    AtColumn = column;
+    return column;
+}
+
 }  // namespace
 
 void StartTerminalView(int columns, int rows) {
@@ -164,14 +196,24 @@ std::string_view TerminalUpdate() {
     // cursor; the colours are only ever set here.
     AtColumn = 0;
     AtRow = 0;
+    static_assert(sizeof(Cell) == 3, "rows are compared as bytes");
     for (int row = 1; row <= DrawnRows; ++row) {
-        for (int column = 1; column <= DrawnColumns; ++column) {
-            const Cell& cell = Screen[row - 1][column - 1];
-            Cell& drawn = Drawn[row - 1][column - 1];
-            if (Painted && cell == drawn) continue;
-            PaintCell(column, row, cell);
-            drawn = cell;
+        // A statement changes a row or a few: the others are skipped whole.
+        if (Painted && std::memcmp(Screen[row - 1], Drawn[row - 1],
+                                   static_cast<std::size_t>(DrawnColumns) * sizeof(Cell)) == 0) {
+            continue;
         }
+        const Cell* cells = Screen[row - 1];
+        int column = 1;
+        while (column <= DrawnColumns) {
+            if (Painted && cells[column - 1] == Drawn[row - 1][column - 1]) {
+                ++column;
+                continue;
+            }
+            PaintCell(column, row, cells[column - 1]);
+            column = PaintPlainRun(column + 1, row);
+        }
+        std::memcpy(Drawn[row - 1], cells, static_cast<std::size_t>(DrawnColumns) * sizeof(Cell));
     }
     Painted = true;
 

@@ -2,6 +2,7 @@
 # make test  builds everything and runs every test, also under ASan and UBSan,
 #            and each fuzz target for a few seconds
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (default 180)
+# make bench measures vesk300 against /bin/true and fortune (a release build)
 #
 # Both install the Debian packages they need when they are missing (as root),
 # or name the apt-get line to run.
@@ -22,7 +23,7 @@ LINT_PACKAGES  = clang-format clang-tidy-16
 # clang 16: older ones lack the builtin behind std::source_location.
 FUZZ_PACKAGES  = $(BUILD_PACKAGES) clang-16 libclang-rt-16-dev
 
-.PHONY: run test lint fuzz build build-asan build-fuzz clean
+.PHONY: run test lint fuzz bench build build-asan build-fuzz clean
 
 build:
 	@scripts/need-packages $(BUILD_PACKAGES)
@@ -53,6 +54,10 @@ test:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=verify_asan_link_order=0 ctest --output-on-failure -j $(JOBS)
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
+
+# vesk300 side by side with /bin/true and fortune (bench/run says what it prints).
+bench:
+	@bench/run
 
 # Formatting and static analysis (clang-tidy 16 knows std::source_location).
 lint: build

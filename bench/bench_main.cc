@@ -35,7 +35,7 @@
 namespace {
 
 int Usage() {
-    std::fputs(
+    (void)std::fputs(
         "usage: vesk-bench time ROUNDS [--detached] -- LABEL [NAME=VALUE...] PROGRAM [ARG...]"
         " [-- ...]\n"
         "       vesk-bench bytes RUNS -- LABEL [NAME=VALUE...] PROGRAM [ARG...] [-- ...]\n"
@@ -82,6 +82,7 @@ int Time(int rounds, bool detached, const std::vector<Command>& commands) {
 int Memory(int runs, const std::vector<Command>& commands) {
     for (const Command& command : commands) {
         std::vector<long> peaks;
+        peaks.reserve(static_cast<std::size_t>(runs));
         for (int run = 0; run < runs; ++run) peaks.push_back(PeakResidentKib(command));
         std::printf("%s %ld\n", command.label.c_str(), Percentile(peaks, 50));
     }
@@ -123,7 +124,8 @@ int Once(const char* path, const std::vector<Command>& commands) {
 int main(int argc, char** argv) {
     // Children start from default signal handling, whatever the caller set.
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        if (signal_number != SIGKILL && signal_number != SIGSTOP) signal(signal_number, SIG_DFL);
+        if (signal_number != SIGKILL && signal_number != SIGSTOP)
+            (void)signal(signal_number, SIG_DFL);
     }
     if (argc < 4) return Usage();
     const std::string mode = argv[1];

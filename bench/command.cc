@@ -47,8 +47,8 @@ bool ParseCommands(int argc, char** argv, int first, bool labelled,
             }
         }
         if (command.arguments.empty()) {
-            std::fprintf(stderr, "vesk-bench: command '%s' has no program\n",
-                         command.label.c_str());
+            (void)std::fprintf(stderr, "vesk-bench: command '%s' has no program\n",
+                               command.label.c_str());
             return false;
         }
         commands.push_back(std::move(command));

@@ -24,7 +24,7 @@ namespace {
 
 long HighWaterKib(pid_t child) {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(child));
+    (void)std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(child));
     FILE* status = std::fopen(path, "r");
     if (status == nullptr) Fail(path);
     char line[256];
@@ -32,7 +32,7 @@ long HighWaterKib(pid_t child) {
     while (std::fgets(line, sizeof line, status) != nullptr) {
         if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
     }
-    std::fclose(status);
+    (void)std::fclose(status);
     return kib;
 }
 
@@ -71,6 +71,7 @@ long PeakResidentKib(const Command& command) {
     }
 
     long kib = -1;
+    bool started = false;
     for (;;) {
         int status = 0;
         const pid_t got = waitpid(child, &status, WNOHANG);
@@ -87,14 +88,18 @@ long PeakResidentKib(const Command& command) {
         int forwarded = 0;
         if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
             kib = HighWaterKib(child);
-        } else if (WSTOPSIG(status) == SIGTRAP && kib < 0) {
+        } else if (WSTOPSIG(status) == SIGTRAP && !started) {
             // The stop after the exec: from now on, stop once more at the exit.
+            started = true;
             ptrace(PTRACE_SETOPTIONS, child, nullptr,
-                   reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+                   reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr): ptrace's data
+                       PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
         } else {
             forwarded = WSTOPSIG(status);
         }
-        ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(forwarded)));
+        ptrace(PTRACE_CONT, child, nullptr,
+               reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr): the signal
+                   static_cast<long>(forwarded)));
     }
     close(held);
     Discard(master);

@@ -142,11 +142,11 @@ RunResult RunDetached(const Command& command) {
 std::string DescribeStatus(int wait_status) {
     char text[32];
     if (WIFEXITED(wait_status)) {
-        std::snprintf(text, sizeof text, "exit %d", WEXITSTATUS(wait_status));
+        (void)std::snprintf(text, sizeof text, "exit %d", WEXITSTATUS(wait_status));
     } else if (WIFSIGNALED(wait_status)) {
-        std::snprintf(text, sizeof text, "signal %d", WTERMSIG(wait_status));
+        (void)std::snprintf(text, sizeof text, "signal %d", WTERMSIG(wait_status));
     } else {
-        std::snprintf(text, sizeof text, "status %#x", wait_status);
+        (void)std::snprintf(text, sizeof text, "status %#x", wait_status);
     }
     return text;
 }

@@ -1,8 +1,8 @@
 # Writes a collection of 65,535 entries in the pack format, the same on every
-# machine: 1,500 distinct quotations of 30 to 160 characters made of common
+# machine: 1,200 distinct quotations of 30 to 160 characters made of common
 # English words, and 1,500 distinct authors, paired so that entries share
-# texts (the coded quotations of 1,500 texts fit the 32,768 records that
-# 16-bit starts can reach; 65,535 separate ones could not).
+# texts (1,200 such quotations fit the 32,768 records that 16-bit starts can
+# reach, even without coding; 65,535 separate ones could not).
 #   awk -f bench/large_quotes.awk > LARGE.txt
 BEGIN {
     split("the of and to in is it that was for on are with as his they be at one have " \
@@ -27,8 +27,9 @@ BEGIN {
           "Warrick Yardley Ainsworth Blakely Carrow Dunmore Eastwood Fairley Goring " \
           "Hartley Ivers Jolliffe Kingsley Lovell Merriman Newbold Ormsby Pryce", last, " ")
     state = 12345
-    distinct = 1500
-    for (q = 0; q < distinct; q++) {
+    quotes = 1200
+    authors = 1500
+    for (q = 0; q < quotes; q++) {
         target = 30 + (q * 37) % 131
         text = ""
         while (length(text) < target) {
@@ -37,11 +38,11 @@ BEGIN {
             text = text == "" ? toupper(substr(word, 1, 1)) substr(word, 2) : text " " word
         }
         quote[q] = text "."
-        author[q] = first[1 + q % 40] " " last[1 + int(q / 40) % 40]
     }
+    for (a = 0; a < authors; a++) author[a] = first[1 + a % 40] " " last[1 + int(a / 40) % 40]
     for (i = 0; i < 65535; i++) {
         if (i > 0) print "%"
-        print quote[i % distinct]
-        print "-- " author[(i * 7 + 3) % distinct]
+        print quote[i % quotes]
+        print "-- " author[(i * 7 + 3) % authors]
     }
 }

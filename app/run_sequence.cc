@@ -8,8 +8,7 @@
 #include "app/run_end.h"
 #include "app/runtime.h"
 #include "app/title_line.h"
-#include "console/console.h"
-#include "store/load_quotation.h"
+#include "display/show_quotation.h"
 
 void RunSequence() {
     StartRun();
@@ -18,9 +17,6 @@ void RunSequence() {
     SetColors(TitleColors.foreground, TitleColors.background);
     ShowTitleLine();
     ShowNotice();
-    ShortText AuthorText(39);  // until the quotation window shows it
-    LoadQuotation(AuthorText);
-    CloseQuotationFile();
-    MoveCursor(1, 22);
+    ShowQuotation();
     EndRun(0);
 }

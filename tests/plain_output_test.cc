@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include "tests/support/process.h"
+#include "tests/support/user_run.h"
 
 namespace {
 
 TEST(PlainOutput, ArgumentsAreIgnored) {
-    const ProcessResult plain = RunProcess(Vesk300Path());
-    const ProcessResult with_arguments =
-        RunProcess(Vesk300Path(), {.arguments = {"--help", "-x", "", "/etc/passwd"}});
+    // The same time of day shows the same quotation.
+    const std::vector<std::string> clock = FrozenClock("2026-03-05 13:45:07.25");
+    const ProcessResult plain = RunProcess(Vesk300Path(), {.environment = clock});
+    const ProcessResult with_arguments = RunProcess(
+        Vesk300Path(), {.arguments = {"--help", "-x", "", "/etc/passwd"}, .environment = clock});
     EXPECT_EQ(plain.exit_status, 0);
     EXPECT_EQ(with_arguments.exit_status, 0);
     EXPECT_EQ(with_arguments.output, plain.output);

@@ -82,8 +82,13 @@ TEST(TerminalRun, ScreenEqualsThePlainScreenAndTheTerminalIsGivenBack) {
         EXPECT_EQ(run.screen.cursor_row, std::min(22, size.rows));
         EXPECT_EQ(run.pen.foreground, 93);
         EXPECT_EQ(run.pen.background, 44);
+        // The last cell that fits is painted: light grey inside the quotation
+        // window (columns 20 to 60, rows 5 to 20), blue outside it.
         const int last_row = std::min(25, size.rows);
-        EXPECT_EQ(run.screen.At(std::min(80, size.columns), last_row).background, 44);
+        const int last_column = std::min(80, size.columns);
+        const bool in_window =
+            last_column >= 20 && last_column <= 60 && last_row >= 5 && last_row <= 20;
+        EXPECT_EQ(run.screen.At(last_column, last_row).background, in_window ? 47 : 44);
         if (size.columns > 80) {
             EXPECT_EQ(run.screen.At(81, 1).background, 49);  // left alone
         }

@@ -37,7 +37,8 @@ std::uint16_t MemoryFiles::Open(const ShortText& name, FileHandle& handle) {
     if (file == nullptr) return FileNotFound;
     if (file->open_error != 0) return file->open_error;
     ++file->opens;
-    handle = static_cast<FileHandle>(file - files_.data());
+    handle = 0;
+    while (&files_[static_cast<std::size_t>(handle)] != file) ++handle;
     return 0;
 }
 
@@ -55,6 +56,7 @@ std::uint16_t MemoryFiles::ReadAt(FileHandle handle, std::uint64_t offset, std::
     MemoryFile* file = At(handle);
     if (file == nullptr) return GeneralFailure;
     ++file->reads;
+    if (offset >= file->bytes.size()) return 0;
     if (offset >= file->read_error_from) return file->read_error;
     std::uint64_t end = std::min<std::uint64_t>(offset + std::min(count, file->longest_read),
                                                 file->read_error_from);

@@ -2,13 +2,15 @@
 // failure at any place.
 //
 // Files are found by their exact DOS name. Each can be made to fail its open,
-// its size, or every read that reaches a given byte (a read that starts before
-// that byte returns the bytes up to it, as a disk with a bad sector does), and
+// its size, or every read that reaches a given byte of its content (a read
+// that starts before that byte returns the bytes up to it, as a disk with a
+// bad sector does; a read at the end of the file still finds the end), and
 // each read can be limited to a few bytes to exercise partial answers. Every
 // call is counted so tests can see what was opened and read.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <string>
 #include <vector>
@@ -33,8 +35,8 @@ struct MemoryFile {
 
 class MemoryFiles final : public FileServices {
   public:
-    // Adds (or replaces) the file `name`; the reference stays valid until the
-    // next Add.
+    // Adds (or replaces) the file `name`; the reference stays valid as long
+    // as these files.
     MemoryFile& Add(const std::string& name, std::string bytes);
     // The file `name`, or null.
     MemoryFile* Find(const std::string& name);
@@ -51,6 +53,6 @@ class MemoryFiles final : public FileServices {
   private:
     MemoryFile* At(FileHandle handle);
 
-    std::vector<MemoryFile> files_;
+    std::deque<MemoryFile> files_;
     std::vector<std::string> open_order_;
 };

@@ -1,0 +1,149 @@
+// Laying a collection out as data files: the layout, shared texts, and every
+// refusal with its line.
+#include "tools/build_data_set.h"
+
+#include <gtest/gtest.h>
+
+#include "store/expand_text.h"
+#include "tools/minimal_coding.h"
+
+namespace {
+
+BuiltDataSet Build(const std::string& text) { return BuildDataSet(ParseCollection(text)); }
+
+// The stored text at record `start` of a file of `record_size`-byte records.
+std::string StoredAt(const std::string& file, int record_size, std::int16_t start) {
+    const std::size_t from =
+        static_cast<std::size_t>(start) * static_cast<std::size_t>(record_size);
+    return file.substr(from, file.find('\0', from) - from);
+}
+
+TEST(BuildDataSet, LaysTextsOverWholeRecordsAndSharesThem) {
+    const BuiltDataSet built =
+        Build("Be brief.\n-- Anon\n%\nxyz\n-- Anon\n%\nBe brief.\n-- Other\n");
+    ASSERT_FALSE(built.Refused());
+    const DataSetFiles& files = built.files;
+    ASSERT_EQ(files.index.size(), 3u * IndexRecordSize);
+    EXPECT_EQ(files.quotations.size() % QuotationRecordSize, 0u);
+    EXPECT_EQ(files.authors.size() % AuthorRecordSize, 0u);
+    const std::int16_t q0 = RecordNumberAt(files.index, 0), a0 = RecordNumberAt(files.index, 2);
+    const std::int16_t q1 = RecordNumberAt(files.index, 4), a1 = RecordNumberAt(files.index, 6);
+    const std::int16_t q2 = RecordNumberAt(files.index, 8), a2 = RecordNumberAt(files.index, 10);
+    EXPECT_EQ(q0, 0);
+    EXPECT_EQ(q2, q0);  // the same quotation, stored once
+    EXPECT_EQ(a1, a0);  // the same author, stored once
+    EXPECT_NE(q1, q0);
+    EXPECT_NE(a2, a0);
+    EXPECT_EQ(StoredAt(files.quotations, 4, q0), MinimalCoding("Be brief."));
+    EXPECT_EQ(StoredAt(files.quotations, 4, q1), "xyz");
+    EXPECT_EQ(ExpandText(ShortText(StoredAt(files.authors, 2, a2))).View(), "Other");
+    // "xyz" and its zero fill exactly one record; nothing follows the last text.
+    EXPECT_EQ(files.quotations.size(), static_cast<std::size_t>(q1 + 1) * 4);
+    EXPECT_EQ(built.summary.entries, 3);
+    EXPECT_EQ(built.summary.quotations, 2);
+    EXPECT_EQ(built.summary.authors, 2);
+}
+
+TEST(BuildDataSet, QuotationOf255CharactersIsStoredWithoutCodes) {
+    std::string long_text;
+    while (long_text.size() < 255) long_text += "the and ";
+    long_text.resize(255);
+    std::string shorter = long_text.substr(0, 254);
+    const BuiltDataSet built = Build(long_text + "\n%\n" + shorter + "\n");
+    ASSERT_FALSE(built.Refused());
+    const std::string first =
+        StoredAt(built.files.quotations, 4, RecordNumberAt(built.files.index, 0));
+    const std::string second =
+        StoredAt(built.files.quotations, 4, RecordNumberAt(built.files.index, 4));
+    EXPECT_EQ(first, long_text);
+    EXPECT_FALSE(HoldsCodes(first));
+    EXPECT_EQ(ExpandText(ShortText(first)).View(), long_text);
+    EXPECT_TRUE(HoldsCodes(second));
+    EXPECT_LT(second.size(), shorter.size());
+    EXPECT_EQ(ExpandText(ShortText(second)).View(), shorter);
+}
+
+TEST(BuildDataSet, AuthorsUpTo39StoredBytesAndWideOnesWarned) {
+    const std::string author39(39, 'x');
+    const std::string coded_wide = "the the the the the the the the the the the";  // 43 characters
+    const BuiltDataSet built = Build("a\n-- " + author39 + "\n%\nb\n-- " + coded_wide + "\n");
+    ASSERT_FALSE(built.Refused());
+    ASSERT_EQ(built.warnings.size(), 1u);
+    EXPECT_EQ(built.warnings[0].line, 5);
+    EXPECT_NE(built.warnings[0].text.find("43 characters"), std::string::npos);
+}
+
+struct Refusal {
+    const char* name;
+    std::string text;
+    int line;
+    const char* reason;  // a part of the message
+};
+
+TEST(BuildDataSet, RefusesWithTheLineAndWritesNothing) {
+    const std::string run38(38, 'w');
+    const Refusal refusals[] = {
+        {"no entries", "%\n\n%\n", 0, "no entries"},
+        {"tab in a quotation", "ok\n%\nfine\nbad\there\n-- A\n", 4, "0x09 in column 4"},
+        {"byte above 0x7E", "caf\xC3\xA9\n", 1, "0xC3 in column 4"},
+        {"DEL in an author", "x\n-- A\x7F\n", 2, "0x7F in column 5"},
+        {"quotation of 256 characters", "ok\n%\n" + std::string(256, 'a') + "\n", 3,
+         "256 characters"},
+        {"author of 40 uncodable bytes", "x\n-- " + std::string(40, 'q') + "\n", 2,
+         "needs 40 bytes"},
+        {"a run of 39 non-blanks", "short words then " + std::string(39, 'z') + "\n", 1,
+         "cannot cut"},
+        {"a run of 38 that does not end the text",
+         "ab\n" + run38 + " end of text after it, long enough\n", 2, "cannot cut"},
+    };
+    for (const Refusal& r : refusals) {
+        const BuiltDataSet built = Build(r.text);
+        ASSERT_TRUE(built.Refused()) << r.name;
+        EXPECT_EQ(built.refusals[0].line, r.line) << r.name;
+        EXPECT_NE(built.refusals[0].text.find(r.reason), std::string::npos)
+            << r.name << ": " << built.refusals[0].text;
+        EXPECT_TRUE(built.files.index.empty() && built.files.quotations.empty() &&
+                    built.files.authors.empty())
+            << r.name;
+    }
+}
+
+TEST(BuildDataSet, RunsOf38AtTheEndAndOf37AnywhereAreAccepted) {
+    const std::string run38(38, 'w'), run37(37, 'v');
+    const std::string texts[] = {
+        run38,
+        "starts with short words and ends " + run38,
+        run37 + " " + run37 + " " + run37,
+        std::string(38, ' ') + "x",
+    };
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(Build(text + "\n").Refused()) << text;
+    }
+}
+
+TEST(BuildDataSet, IndexHoldsAtMost65535Entries) {
+    std::string many;
+    for (int i = 0; i < 65535; ++i) many += "q\n%\n";
+    EXPECT_FALSE(Build(many).Refused());
+    const BuiltDataSet over = Build(many + "last one\n");
+    ASSERT_EQ(over.refusals.size(), 1u);
+    EXPECT_EQ(over.refusals[0].line, 2 * 65535 + 1);
+    EXPECT_NE(over.refusals[0].text.find("65535"), std::string::npos);
+}
+
+TEST(BuildDataSet, TextsMustStartWithinRecord32767) {
+    // Distinct quotations of 11 characters take 3 records each with their zero.
+    std::string collection;
+    for (int i = 0; 3L * i <= 32767 + 3; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "Q%06dxyzw", i);
+        collection += std::string(text) + "\n-- A\n%\n";
+    }
+    const BuiltDataSet built = Build(collection);
+    ASSERT_TRUE(built.Refused());
+    // Texts start at 0, 3, ..., 32766; the next would start at 32769.
+    EXPECT_EQ(built.refusals[0].line, 3 * (32766 / 3 + 1) + 1);
+    EXPECT_NE(built.refusals[0].text.find("quotation file is full"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The collection text format: how lines become entries, and the entry lines
+// that list writes.
+#include "tools/collection_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Expected {
+    std::string quotation;
+    std::string author;
+    int first_line;
+    int author_line;
+};
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Expected> entries;
+};
+
+TEST(ParseCollection, LinesBecomeEntries) {
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"separators only", "%\n%\r\n%", {}},
+        {"empty lines only", "\n\n%\n\n", {}},
+        {"one entry without line end", "Be brief.\n-- Anon", {{"Be brief.", "Anon", 1, 2}}},
+        {"no author line", "Be brief.\n", {{"Be brief.", "", 1, 0}}},
+        {"lines joined with one blank, kept as they stand",
+         "  Two  \nlines \n-- A. Writer\n",
+         {{"  Two   lines ", "A. Writer", 1, 3}}},
+        {"CR LF loses only the pair", "Odd\r\n-- Me\r\n", {{"Odd", "Me", 1, 2}}},
+        {"a lone CR stays in the line", "Odd\r \n", {{"Odd\r ", "", 1, 0}}},
+        {"CR at the end of the file stays", "Odd\r", {{"Odd\r", "", 1, 0}}},
+        {"author alone, empty author", "-- \n", {{"", "", 1, 1}}},
+        {"empty quotation line then author", "\n-- X\n", {{"", "X", 2, 2}}},
+        {"only the last line is the author", "-- a\n-- b\n", {{"-- a", "b", 1, 2}}},
+        {"-- without blank is text", "Fine\n--\n", {{"Fine --", "", 1, 0}}},
+        {"author line needs the blank", "Fine\n--X\n", {{"Fine --X", "", 1, 0}}},
+        {"% with blanks is text", "A\n % \n", {{"A  % ", "", 1, 0}}},
+        {"empty lines at the edges are layout",
+         "%\n\nFirst\n\nhalf\n-- A\n\n%\nSecond\n-- B\n%\n",
+         {{"First  half", "A", 3, 6}, {"Second", "B", 9, 10}}},
+        {"entries in order, separators anywhere",
+         "%\nOne\n%\n%\nTwo\n-- T\n%",
+         {{"One", "", 2, 0}, {"Two", "T", 5, 6}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<CollectionEntry> entries = ParseCollection(c.text);
+        ASSERT_EQ(entries.size(), c.entries.size()) << c.name;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].quotation, c.entries[i].quotation) << c.name;
+            EXPECT_EQ(entries[i].author, c.entries[i].author) << c.name;
+            EXPECT_EQ(entries[i].first_line, c.entries[i].first_line) << c.name;
+            EXPECT_EQ(entries[i].author_line, c.entries[i].author_line) << c.name;
+        }
+    }
+}
+
+TEST(ParseCollection, OffsetsMapBackToLines) {
+    const std::vector<CollectionEntry> entries = ParseCollection("%\nab\ncd\n\nef\n-- x\n");
+    ASSERT_EQ(entries.size(), 1u);
+    const CollectionEntry& entry = entries[0];
+    EXPECT_EQ(entry.quotation, "ab cd  ef");
+    EXPECT_EQ(LineOfOffset(entry, 0), 2);
+    EXPECT_EQ(LineOfOffset(entry, 2), 2);  // the joining blank
+    EXPECT_EQ(LineOfOffset(entry, 3), 3);
+    EXPECT_EQ(LineOfOffset(entry, 6), 4);  // the blank that joins the empty line 4 to line 5
+    EXPECT_EQ(LineOfOffset(entry, 7), 5);
+}
+
+TEST(FormatEntry, ReadsBackAsTheSameEntry) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"", ""},
+        {" lead and trail ", " spaced "},
+        {"-- looks like an author", ""},
+        {"%%", "%"},
+        {"x", "-- y"},
+    };
+    std::string collection;
+    for (const auto& [quotation, author] : texts) {
+        collection += FormatEntry(quotation, author);
+        collection += EntrySeparatorLine;
+    }
+    const std::vector<CollectionEntry> entries = ParseCollection(collection);
+    ASSERT_EQ(entries.size(), std::size(texts));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].quotation, texts[i].first);
+        EXPECT_EQ(entries[i].author, texts[i].second);
+    }
+}
+
+}  // namespace

@@ -44,9 +44,9 @@ build-fuzz:
 fuzz: build-fuzz
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Until the bundled collection is packed, the run reads the small fixture set.
+# The build packs the bundled collection into $(BUILD)/data/drive.
 run: build
-	@VESK_DRIVE=$(CURDIR)/tests/fixtures/drive $(BUILD)/app/vesk300
+	@VESK_DRIVE=$(abspath $(BUILD))/data/drive $(BUILD)/app/vesk300
 
 test:
 	@scripts/need-packages $(TEST_PACKAGES) $(FUZZ_PACKAGES)

@@ -9,6 +9,10 @@
 
 namespace {
 
+std::int16_t RecordNumberAt(const std::string& bytes, std::size_t offset) {
+    return DecodeRecordNumber(reinterpret_cast<const std::uint8_t*>(bytes.data() + offset));
+}
+
 BuiltDataSet Build(const std::string& text) { return BuildDataSet(ParseCollection(text)); }
 
 // The stored text at record `start` of a file of `record_size`-byte records.
@@ -135,7 +139,7 @@ TEST(BuildDataSet, TextsMustStartWithinRecord32767) {
     // Distinct quotations of 11 characters take 3 records each with their zero.
     std::string collection;
     for (int i = 0; 3L * i <= 32767 + 3; ++i) {
-        char text[16];
+        char text[24];
         std::snprintf(text, sizeof text, "Q%06dxyzw", i);
         collection += std::string(text) + "\n-- A\n%\n";
     }

@@ -1,14 +1,13 @@
-// The shape of a set of data files, as vesk300 reads it: record sizes, the
-// limits the reader and the window put on texts, and the three file names.
+// What vesk-data needs to know of a set of data files beyond the store's
+// reader: the names of the set's folder and files, the limits the reader and
+// the window put on texts, and the three files' contents as bytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-inline constexpr int IndexRecordSize = 4;
-inline constexpr int QuotationRecordSize = 4;
-inline constexpr int AuthorRecordSize = 2;
+#include "store/index_record.h"
 
 // The index count is taken modulo 65,536 when a record is drawn.
 inline constexpr long MaxIndexRecords = 65535;
@@ -22,11 +21,15 @@ inline constexpr int MaxCodedExpansion = 254;
 // The author field of the window; a wider author runs onto another row.
 inline constexpr int AuthorFieldWidth = 40;
 
-// The folder under the drive root and the three files in it.
-inline constexpr std::string_view SetFolderName = "vesk";
-inline constexpr std::string_view IndexFileLeaf = "vesk300i.dat";
-inline constexpr std::string_view QuotationFileLeaf = "vesk300q.dat";
-inline constexpr std::string_view AuthorFileLeaf = "vesk300a.dat";
+// The folder under the drive root and the three files in it, as vesk300 names
+// them (a DOS path under the drive root) and as their leaves.
+inline constexpr std::string_view SetFolderDosName = "\\vesk";
+inline constexpr std::string_view IndexFileDosName = "\\vesk\\vesk300i.dat";
+inline constexpr std::string_view QuotationFileDosName = "\\vesk\\vesk300q.dat";
+inline constexpr std::string_view AuthorFileDosName = "\\vesk\\vesk300a.dat";
+inline constexpr std::string_view IndexFileLeaf = IndexFileDosName.substr(6);
+inline constexpr std::string_view QuotationFileLeaf = QuotationFileDosName.substr(6);
+inline constexpr std::string_view AuthorFileLeaf = AuthorFileDosName.substr(6);
 
 // The three files' contents.
 struct DataSetFiles {
@@ -35,14 +38,9 @@ struct DataSetFiles {
     std::string authors;
 };
 
-// Signed 16-bit little-endian fields of the index records.
+// Appends a record number as a signed 16-bit little-endian field.
 inline void AppendRecordNumber(std::string& bytes, std::int16_t number) {
     const auto value = static_cast<std::uint16_t>(number);
     bytes += static_cast<char>(value & 0xFF);
     bytes += static_cast<char>(value >> 8);
-}
-inline std::int16_t RecordNumberAt(std::string_view bytes, std::size_t offset) {
-    const auto low = static_cast<std::uint8_t>(bytes[offset]);
-    const auto high = static_cast<std::uint8_t>(bytes[offset + 1]);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
 }

@@ -51,7 +51,14 @@ class Host : public SetDisk {
     }
 
     int MakeFolder(const std::string& path) override {
-        return mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+        if (mkdir(path.c_str(), 0777) != 0) return errno;
+        // The owner must be able to fill it, whatever the umask.
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0 ||
+            chmod(path.c_str(), (info.st_mode & 07777) | S_IRWXU) != 0) {
+            return errno;
+        }
+        return 0;
     }
 
     int WriteFile(const std::string& path, std::string_view bytes) override {

@@ -1,9 +1,14 @@
 #include "tools/write_data_set.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "store/drive_path.h"
+#include "store/host_errors.h"
+#include "tools/status_text.h"
 
 namespace {
 
@@ -33,28 +38,24 @@ bool IsDataFileName(std::string_view name) {
     return false;
 }
 
-// The name of the set folder under the drive root; false (with an error) when
-// the drive cannot be read or more than one entry could be it.
-bool FindSetFolder(const std::string& drive, SetDisk& disk, std::string& name,
-                   WriteOutcome& outcome) {
-    std::vector<std::string> names;
-    if (const int error = disk.List(drive, names); error != 0) {
-        outcome.errors.push_back(Reason("cannot read " + drive, error));
-        return false;
+// The set folder under the drive root, found as vesk300 finds it; "vesk"
+// when there is none (or no one entry could be it). False, with an error,
+// when the drive cannot be searched.
+bool FindSetFolder(const std::string& drive, std::string& set, WriteOutcome& outcome) {
+    HostPath path;
+    struct stat status {};
+    const std::uint16_t code =
+        FindDataFile(drive.c_str(), ShortText(SetFolderDosName), path, status);
+    if (code == 0) {
+        set.assign(path.text, path.length);
+        return true;
     }
-    name = std::string(SetFolderName);
-    std::vector<std::string> matches;
-    for (const std::string& entry : names) {
-        if (entry == SetFolderName) return true;
-        if (SameLetters(entry, SetFolderName)) matches.push_back(entry);
+    if (code == FileNotFound) {
+        set = Join(drive, SetFolderDosName.substr(1));
+        return true;
     }
-    if (matches.size() > 1) {
-        outcome.errors.push_back(drive + " holds " + matches[0] + " and " + matches[1] +
-                                 ": vesk300 could not tell which is the set folder");
-        return false;
-    }
-    if (matches.size() == 1) name = matches[0];
-    return true;
+    outcome.errors.push_back("cannot search " + drive + ": " + DescribeCode(code));
+    return false;
 }
 
 // The data files of an existing set folder; false (with an error) when it
@@ -155,9 +156,8 @@ bool SwapByRenames(const std::string& fresh, const std::string& set, const std::
 
 WriteOutcome WriteDataSet(const std::string& drive, const DataSetFiles& files, SetDisk& disk) {
     WriteOutcome outcome;
-    std::string set_name;
-    if (!FindSetFolder(drive, disk, set_name, outcome)) return outcome;
-    const std::string set = Join(drive, set_name);
+    std::string set;
+    if (!FindSetFolder(drive, set, outcome)) return outcome;
     outcome.set_folder = set;
     const bool has_old_set = disk.Kind(set) != EntryKind::Missing;
     std::vector<std::string> old_files;

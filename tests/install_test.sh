@@ -1,0 +1,52 @@
+#!/bin/sh
+# The install, as a user meets it: configure for a temporary prefix that
+# everyone may search, build and install there, then run the installed
+# programs as an unprivileged user with VESK_DRIVE unset.
+#
+# usage: install_test.sh SOURCE_DIR
+set -eu
+source_dir=$1
+umask 022
+work=$(mktemp -d "${TMPDIR:-/tmp}/vesk-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+prefix=$work/prefix
+
+fail() {
+    echo "install_test: $*" >&2
+    exit 1
+}
+
+step() {
+    "$@" > "$work/log" 2>&1 || { cat "$work/log" >&2; fail "$* failed"; }
+}
+
+step cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix"
+step cmake --build "$work/build" --target vesk300 vesk-data bundled_collection
+step cmake --install "$work/build"
+
+for file in bin/vesk300 bin/vesk-data \
+    share/vesk300/vesk/vesk300i.dat share/vesk300/vesk/vesk300q.dat \
+    share/vesk300/vesk/vesk300a.dat \
+    share/man/man6/vesk300.6 share/man/man1/vesk-data.1; do
+    [ -f "$prefix/$file" ] || fail "$file was not installed"
+done
+grep -q "$prefix/share/vesk300/vesk/" "$prefix/share/man/man6/vesk300.6" ||
+    fail "the manual page does not name the installed collection"
+
+as_user() {
+    (cd / && setpriv --reuid=65534 --regid=65534 --clear-groups env -u VESK_DRIVE "$@")
+}
+
+status=0
+screen=$(as_user "$prefix/bin/vesk300" < /dev/null) || status=$?
+[ "$status" -eq 0 ] || fail "the installed vesk300 ended with $status: $screen"
+case $screen in
+*"Runtime error"*) fail "the installed vesk300 reported an error: $screen" ;;
+esac
+
+status=0
+report=$(as_user "$prefix/bin/vesk-data" check "$prefix/share/vesk300") || status=$?
+[ "$status" -eq 0 ] || fail "vesk-data check of the installed collection: $report"
+echo "install_test: installed under $prefix; vesk300 ran as a user"

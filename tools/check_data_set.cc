@@ -1,0 +1,240 @@
+#include "tools/check_data_set.h"
+
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "display/line_cut.h"
+#include "store/expand_text.h"
+#include "store/host_errors.h"
+#include "tools/data_set_layout.h"
+#include "tools/data_set_reader.h"
+#include "tools/minimal_coding.h"
+#include "tools/status_text.h"
+
+namespace {
+
+struct Finding {
+    const char* rule;  // "1" to "6", "cut", "width" or "print"
+    std::string text;
+};
+
+// What one stored text at one start record gives; the same for every record
+// that points there, so it is worked out once.
+struct TextCheck {
+    bool readable = false;
+    long stored_bytes = 0;
+    long characters = 0;
+    std::vector<Finding> findings;
+};
+
+std::string Hex(unsigned byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+void CheckBytes(const char* what, const ShortText& stored, const ShortText& expanded,
+                std::vector<Finding>& findings) {
+    for (int i = 1; i <= stored.Length(); ++i) {
+        if (stored.At(i) == 0xFF) {
+            findings.push_back({"5", std::string(what) + " byte " + std::to_string(i) +
+                                         " is 0xFF, which has no fragment"});
+            break;
+        }
+    }
+    for (int i = 1; i <= expanded.Length(); ++i) {
+        const std::uint8_t c = expanded.At(i);
+        if (c < ' ' || c == 0x7F) {
+            findings.push_back({"print", std::string(what) + " character " + std::to_string(i) +
+                                             " is " + Hex(c) + ", not a printable character"});
+            break;
+        }
+    }
+}
+
+Finding ReadFailure(const char* what, std::int16_t start, const IoStatus& status) {
+    const std::string text = std::string(what) + " at record " + std::to_string(start);
+    if (status.code == ShortRead) {
+        return {"4", text +
+                         " has no zero inside a whole record of its file (it runs into the "
+                         "end of the file)"};
+    }
+    return {"1", text + " cannot be read: " + DescribeStatus(status)};
+}
+
+TextCheck CheckQuotation(DataSetReader& set, std::int16_t start) {
+    TextCheck check;
+    ShortText stored;
+    bool cut = false;
+    const IoStatus status = set.ReadQuotation(start, stored, cut);
+    if (!status.Ok()) {
+        check.findings.push_back(ReadFailure("quotation", start, status));
+        return check;
+    }
+    if (cut) {
+        check.findings.push_back({"4", "quotation at record " + std::to_string(start) +
+                                           " has more than 255 bytes before its zero"});
+    }
+    check.readable = true;
+    check.stored_bytes = stored.Length();
+    check.characters = static_cast<long>(FullExpansionLength(stored.View()));
+    const ShortText expanded = ExpandText(stored);
+    CheckBytes("quotation", stored, expanded, check.findings);
+    const LineCount lines = CountLines(expanded);
+    if (lines.forced_cuts > 0) {
+        check.findings.push_back(
+            {"6", "quotation at record " + std::to_string(start) +
+                      " cannot be cut into window lines: a piece of 39 or more characters has "
+                      "no blank among its first 38"});
+    }
+    if (HoldsCodes(stored.View()) && check.characters > MaxCodedExpansion) {
+        check.findings.push_back({"cut", "quotation at record " + std::to_string(start) +
+                                             " expands to " + std::to_string(check.characters) +
+                                             " characters; the window shows the first 254"});
+    }
+    return check;
+}
+
+TextCheck CheckAuthor(DataSetReader& set, std::int16_t start) {
+    TextCheck check;
+    ShortText stored;
+    bool cut = false;
+    const IoStatus status = set.ReadAuthor(start, stored, cut);
+    if (!status.Ok()) {
+        check.findings.push_back(ReadFailure("author", start, status));
+        return check;
+    }
+    if (cut) {
+        check.findings.push_back({"4", "author at record " + std::to_string(start) +
+                                           " has more than 39 bytes before its zero"});
+    }
+    check.readable = true;
+    check.stored_bytes = stored.Length();
+    check.characters = static_cast<long>(FullExpansionLength(stored.View()));
+    const ShortText expanded = ExpandText(stored);
+    CheckBytes("author", stored, expanded, check.findings);
+    if (expanded.Length() > AuthorFieldWidth) {
+        check.findings.push_back({"width", "author at record " + std::to_string(start) + " is " +
+                                               std::to_string(expanded.Length()) +
+                                               " characters wide; the author field holds 40"});
+    }
+    return check;
+}
+
+// The texts of one file, checked once per start record.
+class TextChecks {
+  public:
+    using CheckFunction = TextCheck (*)(DataSetReader&, std::int16_t);
+
+    TextChecks(DataSetReader& set, SetFile file, CheckFunction check)
+        : set_(set), file_(file), check_(check), checks_(MaxStartRecord + 1) {}
+
+    // The findings for a start record, rule 3 included.
+    void Check(std::int16_t start, const char* field, std::vector<Finding>& findings) {
+        const std::uint32_t records = set_.State(file_).records;
+        if (start < 0 || static_cast<std::uint32_t>(start) >= records) {
+            findings.push_back(
+                {"3", std::string(field) + " " + std::to_string(start) +
+                          (start < 0 ? " is negative"
+                                     : " is not below the " + std::to_string(records) +
+                                           " whole records of the " + SetFileRole(file_))});
+            return;
+        }
+        std::optional<TextCheck>& check = checks_[static_cast<std::size_t>(start)];
+        if (!check) {
+            check = check_(set_, start);
+            if (check->readable) {
+                ++texts_;
+                stored_bytes_ += check->stored_bytes;
+                characters_ += check->characters;
+            }
+        }
+        findings.insert(findings.end(), check->findings.begin(), check->findings.end());
+    }
+
+    long Texts() const { return texts_; }
+    long StoredBytes() const { return stored_bytes_; }
+    long Characters() const { return characters_; }
+
+  private:
+    DataSetReader& set_;
+    SetFile file_;
+    CheckFunction check_;
+    std::vector<std::optional<TextCheck>> checks_;
+    long texts_ = 0;
+    long stored_bytes_ = 0;
+    long characters_ = 0;
+};
+
+std::string Percent(long part, long whole) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f%%",
+                  whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+    return text;
+}
+
+}  // namespace
+
+int CheckDataSet(const std::string& drive, std::ostream& out) {
+    DataSetReader set(drive);
+    set.Open();
+    long findings = 0;
+    for (SetFile file : {SetFile::Index, SetFile::Quotation, SetFile::Author}) {
+        if (set.IsOpen(file)) continue;
+        out << SetFileRole(file) << ": rule 1: " << std::string(SetFileDosName(file).View())
+            << " cannot be opened as vesk300 opens it: " << DescribeStatus(set.State(file).open)
+            << '\n';
+        ++findings;
+    }
+    const std::uint32_t records =
+        set.IsOpen(SetFile::Index) ? set.State(SetFile::Index).records : 0;
+    if (set.IsOpen(SetFile::Index) && (records == 0 || records > MaxIndexRecords)) {
+        out << "index file: rule 2: it holds " << records << " whole records; "
+            << (records == 0 ? "vesk300 needs at least one"
+                             : "only the low 16 bits of the count take part in the choice, so "
+                               "records from 65535 on are never shown and others are drawn "
+                               "from a smaller range")
+            << '\n';
+        ++findings;
+    }
+    TextChecks quotations(set, SetFile::Quotation, CheckQuotation);
+    TextChecks authors(set, SetFile::Author, CheckAuthor);
+    std::vector<Finding> found;
+    for (std::uint32_t record = 0; record < records; ++record) {
+        found.clear();
+        IndexRecord entry;
+        if (const IoStatus status = set.ReadIndex(record, entry); !status.Ok()) {
+            found.push_back({"1", "cannot be read: " + DescribeStatus(status)});
+        } else {
+            if (set.IsOpen(SetFile::Quotation))
+                quotations.Check(entry.quote_start, "QuoteStart", found);
+            if (set.IsOpen(SetFile::Author))
+                authors.Check(entry.author_start, "AuthorStart", found);
+        }
+        for (const Finding& finding : found) {
+            out << "record " << record << ": " << (finding.rule[1] == '\0' ? "rule " : "")
+                << finding.rule << ": " << finding.text << '\n';
+        }
+        findings += static_cast<long>(found.size());
+    }
+
+    const long stored = quotations.StoredBytes() + authors.StoredBytes();
+    const long characters = quotations.Characters() + authors.Characters();
+    const std::uint64_t total = set.State(SetFile::Index).bytes +
+                                set.State(SetFile::Quotation).bytes +
+                                set.State(SetFile::Author).bytes;
+    out << "records: " << records << '\n'
+        << "quotations: " << quotations.Texts() << " texts, " << quotations.StoredBytes()
+        << " bytes stored for " << quotations.Characters() << " characters\n"
+        << "authors: " << authors.Texts() << " texts, " << authors.StoredBytes()
+        << " bytes stored for " << authors.Characters() << " characters\n"
+        << "bytes: " << total << " in the three files (index " << set.State(SetFile::Index).bytes
+        << ", quotations " << set.State(SetFile::Quotation).bytes << ", authors "
+        << set.State(SetFile::Author).bytes << ")\n"
+        << "coding: saves " << Percent(characters - stored, characters) << " of the text bytes\n"
+        << "findings: " << findings << '\n';
+    return findings == 0 ? 0 : 1;
+}

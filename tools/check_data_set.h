@@ -1,0 +1,28 @@
+// CheckDataSet: every way a set of data files breaks the rules vesk300
+// relies on, record by record.
+//
+// The rules, as the findings number them:
+//   1  the three files exist and open as vesk300 opens them;
+//   2  the index holds 1 to 65,535 whole records;
+//   3  every QuoteStart and AuthorStart lies from 0 to 32,767 and below the
+//      number of whole records of its file;
+//   4  the text there has at most 255 bytes (quotation) or 39 (author) before
+//      its zero, and the zero lies inside a whole record of the file;
+//   5  its bytes follow the coding: 0xFF has no fragment;
+//   6  the expanded quotation can be cut into window lines (every piece of 39
+//      characters or more has a blank among its first 38).
+// And three that vesk300 survives but a reader would not want:
+//   cut    a quotation with codes whose expansion exceeds 254 characters, of
+//          which the window shows the first 254;
+//   width  an author wider than the window's 40-column author field;
+//   print  a character that is not printable (below blank, or DEL).
+// Each finding names the index record (or the file) and the rule. A summary
+// follows: records, distinct texts, bytes, and the share the coding saves.
+//
+// Returns 0 for a clean set, 1 when anything was found.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+int CheckDataSet(const std::string& drive, std::ostream& out);

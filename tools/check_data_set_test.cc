@@ -1,0 +1,164 @@
+// check on hand-broken sets: one case per rule, each finding with its record.
+#include "tools/check_data_set.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "tests/support/data_set.h"
+#include "tools/minimal_coding.h"
+
+namespace {
+
+struct Checked {
+    int status;
+    std::string output;
+};
+
+Checked Check(const DriveRoot& drive) {
+    std::ostringstream out;
+    const int status = CheckDataSet(drive.Path(), out);
+    return {status, out.str()};
+}
+
+// A clean set of three records; the cases break it.
+DataSet CleanSet() {
+    DataSet set;
+    set.Add(MinimalCoding("The only way to have a friend is to be one."),
+            MinimalCoding("Ralph Waldo Emerson"));
+    set.Add("Brevity is the soul of wit.", "William Shakespeare");
+    set.Add(MinimalCoding("Well done is better than well said."), "Benjamin Franklin");
+    return set;
+}
+
+TEST(CheckDataSet, CleanSetPassesWithASummary) {
+    DriveRoot drive(CleanSet());
+    const Checked checked = Check(drive);
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("records: 3\n"), std::string::npos) << checked.output;
+    EXPECT_NE(checked.output.find("quotations: 3 texts"), std::string::npos);
+    EXPECT_NE(checked.output.find("authors: 3 texts"), std::string::npos);
+    EXPECT_NE(checked.output.find("findings: 0\n"), std::string::npos);
+    // Two of the texts are coded, so the coding saves something.
+    EXPECT_EQ(checked.output.find("saves 0.0%"), std::string::npos) << checked.output;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(DataSet&)> edit_set;      // before the files are written
+    std::function<void(DriveRoot&)> edit_drive;  // after
+    const char* finding;                         // a line of the output starts with it
+};
+
+TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
+    const Case cases[] = {
+        {"rule 1: a missing file", nullptr, [](DriveRoot& d) { d.Remove(DataFileRole::Author); },
+         "author file: rule 1: "},
+        {"rule 1: marked read-only", nullptr,
+         [](DriveRoot& d) { d.MarkReadOnly(DataFileRole::Quotation); }, "quotation file: rule 1: "},
+        {"rule 1: a FIFO", nullptr, [](DriveRoot& d) { d.ReplaceWithFifo(DataFileRole::Index); },
+         "index file: rule 1: "},
+        {"rule 2: an index of 3 bytes", [](DataSet& s) { s.index = "abc"; }, nullptr,
+         "index file: rule 2: "},
+        {"rule 2: more than 65,535 records",
+         [](DataSet& s) {
+             const std::string record = s.index.substr(0, 4);
+             while (s.index.size() < 65536 * 4) s.index += record;
+         },
+         nullptr, "index file: rule 2: "},
+        {"rule 3: a negative QuoteStart",
+         [](DataSet& s) { s.index[5] = '\xFF', s.index[4] = '\xFF'; }, nullptr,
+         "record 1: rule 3: QuoteStart -1 is negative"},
+        {"rule 3: an AuthorStart past the file",
+         [](DataSet& s) { s.index[10] = static_cast<char>(s.authors.size() / 2); }, nullptr,
+         "record 2: rule 3: AuthorStart"},
+        {"rule 4: a quotation of 256 bytes",
+         [](DataSet& s) {
+             const std::int16_t start = s.AddQuote(std::string(256, 'a'));
+             s.AddIndex(start, 0);
+         },
+         nullptr, "record 3: rule 4: "},
+        {"rule 4: an author of 40 bytes",
+         [](DataSet& s) { s.AddIndex(0, s.AddAuthor(std::string(40, 'b'))); }, nullptr,
+         "record 3: rule 4: "},
+        {"rule 4: no zero before the end of the file",
+         [](DataSet& s) {
+             while (s.quotes.size() % 4 != 0) s.quotes += '\0';
+             s.AddIndex(static_cast<std::int16_t>(s.quotes.size() / 4), 0);
+             s.quotes += "abcd";  // a last record without a zero
+         },
+         nullptr, "record 3: rule 4: "},
+        {"rule 4: the zero in the short final piece",
+         [](DataSet& s) {
+             while (s.quotes.size() % 4 != 0) s.quotes += '\0';
+             s.AddIndex(static_cast<std::int16_t>(s.quotes.size() / 4), 0);
+             s.quotes += std::string("abcd\0", 5);
+         },
+         nullptr, "record 3: rule 4: "},
+        {"rule 5: a byte 0xFF", [](DataSet& s) { s.AddIndex(s.AddQuote("bad \xFF byte"), 0); },
+         nullptr, "record 3: rule 5: "},
+        {"rule 6: a run of 39 non-blanks",
+         [](DataSet& s) { s.AddIndex(s.AddQuote("ab " + std::string(39, 'c')), 0); }, nullptr,
+         "record 3: rule 6: "},
+        {"rule 6: made by codes",
+         [](DataSet& s) {
+             // Codes of "to" and literal letters: 40 characters, no blank.
+             s.AddIndex(s.AddQuote(std::string(9, '\xFA') + "tototo" + std::string(8, '\xFA')), 0);
+         },
+         nullptr, "record 3: rule 6: "},
+        {"cut: a coded quotation of 255 characters",
+         [](DataSet& s) {
+             std::string text;
+             while (text.size() < 255) text += "the and ";
+             text.resize(255);
+             s.AddIndex(s.AddQuote(MinimalCoding(text)), 0);
+         },
+         nullptr, "record 3: cut: "},
+        {"width: an author of 41 characters",
+         [](DataSet& s) {
+             std::string author;
+             for (int i = 0; i < 10; ++i) author += "the ";
+             s.AddIndex(0, s.AddAuthor(MinimalCoding(author + "x")));
+         },
+         nullptr, "record 3: width: "},
+        {"width: coded wide",
+         [](DataSet& s) { s.AddIndex(0, s.AddAuthor(std::string(11, '\x80'))); }, nullptr,
+         "record 3: width: "},
+        {"print: a bell in a quotation", [](DataSet& s) { s.AddIndex(s.AddQuote("ring \x07"), 0); },
+         nullptr, "record 3: print: "},
+    };
+    for (const Case& c : cases) {
+        DataSet set = CleanSet();
+        if (c.edit_set) c.edit_set(set);
+        DriveRoot drive(set);
+        if (c.edit_drive) c.edit_drive(drive);
+        const Checked checked = Check(drive);
+        EXPECT_EQ(checked.status, 1) << c.name << '\n' << checked.output;
+        EXPECT_NE(("\n" + checked.output).find("\n" + std::string(c.finding)), std::string::npos)
+            << c.name << '\n'
+            << checked.output;
+        EXPECT_EQ(checked.output.find("findings: 0\n"), std::string::npos) << c.name;
+    }
+}
+
+TEST(CheckDataSet, SharedBrokenTextIsFoundForEveryRecord) {
+    DataSet set = CleanSet();
+    const std::int16_t bad = set.AddQuote(std::string(300, 'x'));
+    set.AddIndex(bad, 0);
+    set.AddIndex(bad, 1);
+    DriveRoot drive(set);
+    const Checked checked = Check(drive);
+    EXPECT_NE(checked.output.find("record 3: rule 4"), std::string::npos);
+    EXPECT_NE(checked.output.find("record 4: rule 4"), std::string::npos);
+    EXPECT_NE(checked.output.find("quotations: 4 texts"), std::string::npos) << checked.output;
+}
+
+TEST(CheckDataSet, FindsTheSetUnderUpperCaseNames) {
+    DriveRoot drive(CleanSet());
+    drive.RenameVesk("VESK");
+    drive.RenameFile(DataFileRole::Index, "VESK300I.DAT");
+    EXPECT_EQ(Check(drive).status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// ListDataSet: every index record of a set, its quotation and author
+// expanded, in the collection text format (tools/collection_text.h).
+//
+// Each record gives its quotation line and its author line ("-- " alone for
+// an empty author), and records are set apart by "%" lines, so that packing
+// the output rebuilds a set with the same texts for every record. A byte that
+// cannot be shown (outside blank to '~') is written as \xNN, as is the "%" of
+// a quotation that is nothing else (it would read as a separator), and each
+// such record is reported. A record that cannot be read (a start out of
+// range, a text without its zero in a whole record) is reported and left out;
+// the listing goes on. Reports go to `report`, one line each.
+//
+// Returns 0 when everything was listed as stored, 1 when anything was
+// reported (a file that cannot be opened included).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+int ListDataSet(const std::string& drive, std::ostream& out, std::ostream& report);

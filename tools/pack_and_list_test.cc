@@ -1,0 +1,270 @@
+// pack and list together: round trips, refusals that change nothing, and
+// listings of damaged sets that go on.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "store/expand_text.h"
+#include "tests/support/data_set.h"
+#include "tools/collection_text.h"
+#include "tools/list_data_set.h"
+#include "tools/pack_command.h"
+
+namespace {
+
+struct Listed {
+    int status;
+    std::string out;
+    std::string report;
+};
+
+Listed List(const std::string& drive) {
+    std::ostringstream out, report;
+    const int status = ListDataSet(drive, out, report);
+    return {status, out.str(), report.str()};
+}
+
+struct Packed {
+    int status;
+    std::string report;
+};
+
+// Packs `collection` (written to a file in the drive root) under `drive`.
+Packed Pack(const DriveRoot& drive, const std::string& collection,
+            const std::string& name = "quotes.txt") {
+    const std::string file = drive.Path() + "/" + name;
+    WriteHostFile(file, collection);
+    std::ostringstream out, report;
+    const int status = PackCollection(file, drive.Path(), out, report);
+    unlink(file.c_str());
+    return {status, report.str()};
+}
+
+// The stored texts of every index record, as the files hold them.
+std::vector<std::pair<std::string, std::string>> StoredTexts(const DriveRoot& drive) {
+    const std::string index = drive.State(DataFileRole::Index).bytes;
+    const std::string quotes = drive.State(DataFileRole::Quotation).bytes;
+    const std::string authors = drive.State(DataFileRole::Author).bytes;
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (std::size_t at = 0; at + 4 <= index.size(); at += 4) {
+        const IndexRecord record =
+            DecodeIndexRecord(reinterpret_cast<const std::uint8_t*>(index.data() + at));
+        const std::size_t q = static_cast<std::size_t>(record.quote_start) * 4;
+        const std::size_t a = static_cast<std::size_t>(record.author_start) * 2;
+        texts.emplace_back(quotes.substr(q, quotes.find('\0', q) - q),
+                           authors.substr(a, authors.find('\0', a) - a));
+    }
+    return texts;
+}
+
+std::string SourceFile(const std::string& path) {
+    return ReadHostFile(std::string(VESK_SOURCE_DIR) + "/" + path);
+}
+
+// Entries with every edge the format has.
+std::string EdgeCollection() {
+    std::string text255;
+    while (text255.size() < 255) text255 += "the and ";
+    text255.resize(255);
+    return "Plain line.\n-- Author\n%\n"
+           "Two lines\njoined.\n-- Two\n%\n"
+           "No author at all.\n%\n"
+           "-- \n%\n"  // empty quotation, empty author
+           "  Blanks kept  \n--  spaced author \n%\n"
+           "-- not an author\n-- but this is\n%\n"
+           "Windows line ends\r\nwork.\r\n-- CR LF\r\n%\n" +
+           text255 + "\n-- Long\n%\n" + std::string(38, 'x') +
+           "\n-- Run of 38 at the end\n%\n"
+           "Plain line.\n-- Author\n%\n"  // the same entry again
+           "\\x41 stays as typed; so does % inside.\n-- A\n";
+}
+
+TEST(PackAndList, ListGivesTheEntriesBack) {
+    for (const std::string& collection : {EdgeCollection(), SourceFile("data/quotes.txt")}) {
+        DriveRoot drive;
+        drive.RemoveVesk();
+        const Packed packed = Pack(drive, collection);
+        ASSERT_EQ(packed.status, 0) << packed.report;
+        const Listed listed = List(drive.Path());
+        EXPECT_EQ(listed.status, 0) << listed.report;
+        EXPECT_EQ(listed.report, "");
+        const std::vector<CollectionEntry> in = ParseCollection(collection);
+        const std::vector<CollectionEntry> out = ParseCollection(listed.out);
+        ASSERT_EQ(out.size(), in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            EXPECT_EQ(out[i].quotation, in[i].quotation) << i;
+            EXPECT_EQ(out[i].author, in[i].author) << i;
+        }
+    }
+}
+
+TEST(PackAndList, PackOfListStoresTheSameBytes) {
+    DriveRoot first, second;
+    first.RemoveVesk();
+    second.RemoveVesk();
+    ASSERT_EQ(Pack(first, EdgeCollection()).status, 0);
+    const Listed listed = List(first.Path());
+    ASSERT_EQ(Pack(second, listed.out).status, 0);
+    EXPECT_EQ(StoredTexts(second), StoredTexts(first));
+    EXPECT_EQ(List(second.Path()).out, listed.out);
+}
+
+TEST(PackAndList, PackOfListOfAnyReadableSetKeepsTheExpandedTexts) {
+    // Codings pack would not choose, shared texts, odd order, unused records.
+    DataSet set;
+    const std::int16_t shared = set.AddQuote(
+        "T\x81"
+        "a"
+        "\xCD"
+        "he "
+        "\x80"
+        " of it");
+    set.AddQuote("never pointed at");
+    const std::int16_t uncoded = set.AddQuote("the and the of");
+    const std::int16_t author = set.AddAuthor("\xC4\xE3 th");
+    set.AddIndex(uncoded, author);
+    set.AddIndex(shared, set.AddAuthor(""));
+    set.AddIndex(shared, author);
+    DriveRoot odd(set);
+    const Listed listed = List(odd.Path());
+    ASSERT_EQ(listed.status, 0) << listed.report;
+    DriveRoot repacked;
+    repacked.RemoveVesk();
+    ASSERT_EQ(Pack(repacked, listed.out).status, 0);
+    const auto before = StoredTexts(odd), after = StoredTexts(repacked);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(ExpandText(ShortText(after[i].first)).View(),
+                  ExpandText(ShortText(before[i].first)).View());
+        EXPECT_EQ(ExpandText(ShortText(after[i].second)).View(),
+                  ExpandText(ShortText(before[i].second)).View());
+        EXPECT_LE(after[i].first.size(), before[i].first.size());
+    }
+}
+
+struct Refusal {
+    const char* name;
+    std::string collection;
+    const char* message;  // the report starts with it (after the file name)
+};
+
+TEST(PackAndList, EachRefusalNamesFileAndLineAndChangesNothing) {
+    const Refusal refusals[] = {
+        {"empty", "\n%\n", ": the collection holds no entries\n"},
+        {"tab", "ok\n-- a\n%\nbad\tline\n", ":4: character 0x09 in column 4"},
+        {"too long", "ok\n%\n" + std::string(300, 'a') + "\n", ":3: quotation of 300 characters"},
+        {"long author", "ok\n-- " + std::string(40, 'z') + "\n", ":2: author of 40 characters"},
+        {"unbreakable", "ok\n%\nwords then\n" + std::string(45, 'y') + "\n",
+         ":4: the window cannot"},
+    };
+    for (const Refusal& r : refusals) {
+        DataSet old;
+        old.Add("old quotation", "old author");
+        DriveRoot drive(old);
+        const FileState index = drive.State(DataFileRole::Index);
+        const FileState quotes = drive.State(DataFileRole::Quotation);
+        const FileState authors = drive.State(DataFileRole::Author);
+        const Packed packed = Pack(drive, r.collection, "mine.txt");
+        EXPECT_EQ(packed.status, 1) << r.name;
+        EXPECT_EQ(packed.report.rfind(drive.Path() + "/mine.txt" + r.message, 0), 0u)
+            << r.name << ": " << packed.report;
+        EXPECT_NE(packed.report.find("nothing written"), std::string::npos) << r.name;
+        EXPECT_EQ(drive.State(DataFileRole::Index), index) << r.name;
+        EXPECT_EQ(drive.State(DataFileRole::Quotation), quotes) << r.name;
+        EXPECT_EQ(drive.State(DataFileRole::Author), authors) << r.name;
+    }
+}
+
+TEST(PackAndList, EveryRefusalIsReportedAtOnce) {
+    DriveRoot drive;
+    const Packed packed =
+        Pack(drive, "a\tb\n%\n" + std::string(256, 'c') + "\n%\nfine\n-- \x01\n", "q.txt");
+    EXPECT_EQ(packed.status, 1);
+    EXPECT_NE(packed.report.find("/q.txt:1: "), std::string::npos) << packed.report;
+    EXPECT_NE(packed.report.find("/q.txt:3: "), std::string::npos);
+    EXPECT_NE(packed.report.find("/q.txt:6: "), std::string::npos);
+    EXPECT_NE(packed.report.find("3 refusals"), std::string::npos);
+}
+
+TEST(PackAndList, WideAuthorIsPackedWithAWarning) {
+    DriveRoot drive;
+    const Packed packed = Pack(drive, "ok\n-- " + std::string(36, 'n') + " the the\n");
+    EXPECT_EQ(packed.status, 0);
+    EXPECT_NE(packed.report.find("quotes.txt:2: warning: author of 44 characters"),
+              std::string::npos)
+        << packed.report;
+}
+
+TEST(PackAndList, ListShowsUnshowableBytesAndReportsThem) {
+    DataSet set;
+    set.Add("bell \x07 and \\ kept", "tab\tname");
+    set.Add("%", "");
+    set.Add("drop \xFF", "");
+    DriveRoot drive(set);
+    const Listed listed = List(drive.Path());
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_EQ(listed.out,
+              "bell \\x07 and \\ kept\n-- tab\\x09name\n%\n\\x25\n-- \n%\ndrop \n-- \n");
+    EXPECT_NE(listed.report.find("record 0: quotation holds bytes"), std::string::npos);
+    EXPECT_NE(listed.report.find("record 0: author holds bytes"), std::string::npos);
+    EXPECT_NE(listed.report.find("record 1: quotation \"%\""), std::string::npos);
+    EXPECT_NE(listed.report.find("record 2: byte 0xFF"), std::string::npos);
+}
+
+TEST(PackAndList, ListReportsBrokenRecordsAndGoesOn) {
+    DataSet set;
+    set.Add("first", "one");
+    set.AddIndex(-1, 0);   // QuoteStart out of range
+    set.AddIndex(0, 500);  // AuthorStart past the file
+    set.Add(std::string(300, 'L'), "long");
+    set.Add("last", "two");
+    DriveRoot drive(set);
+    const Listed listed = List(drive.Path());
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_NE(listed.report.find("record 1: quotation at record -1 cannot be read: code 100"),
+              std::string::npos)
+        << listed.report;
+    EXPECT_NE(listed.report.find("record 2: author at record 500"), std::string::npos);
+    EXPECT_NE(listed.report.find("record 3: quotation longer than 255"), std::string::npos);
+    const std::vector<CollectionEntry> entries = ParseCollection(listed.out);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].quotation, "first");
+    EXPECT_EQ(entries[1].quotation, std::string(255, 'L'));
+    EXPECT_EQ(entries[2].quotation, "last");
+}
+
+TEST(PackAndList, ListSurvivesRandomDamage) {
+    std::mt19937 random(11);
+    DataSet base;
+    base.Add("The only way to have a friend is to be one.", "Emerson");
+    base.Add("Brevity \x80 soul \xFE wit.", "\x95 Bard");
+    for (int round = 0; round < 200; ++round) {
+        DataSet set = base;
+        std::string* files[] = {&set.index, &set.quotes, &set.authors};
+        for (int edits = 0; edits < 4; ++edits) {
+            std::string& file = *files[random() % 3];
+            if (file.empty() || random() % 4 == 0) {
+                file.resize(random() % 12, static_cast<char>(random()));
+            } else {
+                file[random() % file.size()] = static_cast<char>(random());
+            }
+        }
+        DriveRoot drive(set);
+        const Listed listed = List(drive.Path());
+        EXPECT_TRUE(listed.status == 0 || listed.status == 1);
+        EXPECT_EQ(listed.status == 0, listed.report.empty()) << listed.report;
+    }
+}
+
+TEST(PackAndList, ListOfAMissingSetSaysWhichFile) {
+    DriveRoot drive;
+    drive.Remove(DataFileRole::Quotation);
+    const Listed listed = List(drive.Path());
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_NE(listed.report.find("quotation file"), std::string::npos);
+    EXPECT_NE(listed.report.find("code 2"), std::string::npos);
+}
+
+}  // namespace

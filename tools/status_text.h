@@ -1,0 +1,13 @@
+// Status texts for people: what vesk-data says where vesk300 would show only
+// a runtime error code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/io_status.h"
+
+// "code 2, file not found" and the like; any code the table lacks is named
+// by its number alone.
+std::string DescribeCode(std::uint16_t code);
+inline std::string DescribeStatus(const IoStatus& status) { return DescribeCode(status.code); }

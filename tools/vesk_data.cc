@@ -1,0 +1,84 @@
+// vesk-data: packs, lists and checks the data files of vesk300.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "tools/check_data_set.h"
+#include "tools/list_data_set.h"
+#include "tools/pack_command.h"
+
+namespace {
+
+constexpr int UsageStatus = 2;
+
+constexpr const char* Usage =
+    "usage: vesk-data pack QUOTES.txt DIR\n"
+    "       vesk-data list DIR\n"
+    "       vesk-data check DIR\n"
+    "       vesk-data --help\n";
+
+constexpr const char* Help =
+    "vesk-data keeps the data files of vesk300.\n"
+    "\n"
+    "DIR is a drive root, as VESK_DRIVE names one: the set is the three files\n"
+    "DIR/vesk/vesk300i.dat (index), vesk300q.dat (quotations) and vesk300a.dat\n"
+    "(authors), found as vesk300 finds them.\n"
+    "\n"
+    "  pack QUOTES.txt DIR  writes the collection in QUOTES.txt as the set under\n"
+    "                       DIR, replacing any old set whole; nothing is written\n"
+    "                       when any entry is refused (FILE:LINE: reason)\n"
+    "  list DIR             writes every index record's quotation and author in\n"
+    "                       the collection format; pack reads it back\n"
+    "  check DIR            reports every way the set breaks the rules of the\n"
+    "                       data files, record by record, and sums it up\n"
+    "\n"
+    "The collection format: entries are set apart by lines holding only \"%\";\n"
+    "the last line of an entry, when it starts with \"-- \", is the author; the\n"
+    "other lines are the quotation, joined with single blanks.\n"
+    "\n"
+    "Exit status: 0 done (check: a clean set), 1 refused or findings, 2 bad\n"
+    "usage or a DIR that does not exist.\n";
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int BadUsage(const std::string& why) {
+    std::cerr << "vesk-data: " << why << '\n' << Usage;
+    return UsageStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << Usage << '\n' << Help;
+        return std::cout.flush() ? 0 : 1;
+    }
+    if (argc < 2) return BadUsage("no command given");
+    const std::string command = argv[1];
+    const int operands = argc - 2;
+    int status;
+    if (command == "pack") {
+        if (operands != 2) return BadUsage("pack takes QUOTES.txt and DIR");
+        if (!IsFolder(argv[3])) return BadUsage(std::string(argv[3]) + " is not a folder");
+        status = PackCollection(argv[2], argv[3], std::cout, std::cerr);
+    } else if (command == "list" || command == "check") {
+        if (operands != 1) return BadUsage(command + " takes DIR");
+        if (!IsFolder(argv[2])) return BadUsage(std::string(argv[2]) + " is not a folder");
+        status = command == "list" ? ListDataSet(argv[2], std::cout, std::cerr)
+                                   : CheckDataSet(argv[2], std::cout);
+    } else {
+        return BadUsage("unknown command " + command);
+    }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "vesk-data: cannot write the output\n";
+        return 1;
+    }
+    return status;
+}

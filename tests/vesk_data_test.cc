@@ -27,7 +27,8 @@ TEST(VeskData, HelpAndUsage) {
         {"pack", drive.Path()},
         {"list", drive.Path() + "/no-such-folder"},
         {"check", drive.Path() + "/no-such-folder"},
-        {"pack", "quotes.txt", drive.Path() + "/no-such-folder"},
+        {"pack", "quotes.txt", drive.Path() + "/no-such-folder/below"},
+        {"pack", "quotes.txt", drive.FilePath(DataFileRole::Index)},
         {"check", drive.FilePath(DataFileRole::Index)},  // a file, not a folder
     };
     for (const std::vector<std::string>& arguments : bad) {
@@ -38,21 +39,23 @@ TEST(VeskData, HelpAndUsage) {
 }
 
 TEST(VeskData, PackThenVesk300ReadsIt) {
-    DriveRoot drive;
-    drive.RemoveVesk();
-    const std::string quotes = drive.Path() + "/mine.txt";
+    DriveRoot base;
+    base.RemoveVesk();
+    const std::string quotes = base.Path() + "/mine.txt";
     WriteHostFile(quotes, "Brevity is the soul of wit.\n-- William Shakespeare\n");
-    const ProcessResult packed = VeskData({"pack", quotes, drive.Path()});
+    // pack makes a drive root that does not exist yet.
+    const std::string root = base.Path() + "/new-root";
+    const ProcessResult packed = VeskData({"pack", quotes, root});
     ASSERT_EQ(packed.exit_status, 0);
     EXPECT_NE(packed.output.find("packed 1 entries"), std::string::npos) << packed.output;
 
-    const ProcessResult checked = VeskData({"check", drive.Path()});
+    const ProcessResult checked = VeskData({"check", root});
     EXPECT_EQ(checked.exit_status, 0) << checked.output;
-    const ProcessResult listed = VeskData({"list", drive.Path()});
+    const ProcessResult listed = VeskData({"list", root});
     EXPECT_EQ(listed.exit_status, 0);
     EXPECT_EQ(listed.output, "Brevity is the soul of wit.\n-- William Shakespeare\n");
 
-    const ProcessResult run = RunProcess(Vesk300Path(), {.environment = {drive.Environment()}});
+    const ProcessResult run = RunProcess(Vesk300Path(), {.environment = {"VESK_DRIVE=" + root}});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
 }

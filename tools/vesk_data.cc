@@ -1,6 +1,7 @@
 // vesk-data: packs, lists and checks the data files of vesk300.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -27,8 +28,9 @@ constexpr const char* Help =
     "(authors), found as vesk300 finds them.\n"
     "\n"
     "  pack QUOTES.txt DIR  writes the collection in QUOTES.txt as the set under\n"
-    "                       DIR, replacing any old set whole; nothing is written\n"
-    "                       when any entry is refused (FILE:LINE: reason)\n"
+    "                       DIR (made when missing), replacing any old set whole;\n"
+    "                       nothing is written when any entry is refused\n"
+    "                       (FILE:LINE: reason)\n"
     "  list DIR             writes every index record's quotation and author in\n"
     "                       the collection format; pack reads it back\n"
     "  check DIR            reports every way the set breaks the rules of the\n"
@@ -38,8 +40,8 @@ constexpr const char* Help =
     "the last line of an entry, when it starts with \"-- \", is the author; the\n"
     "other lines are the quotation, joined with single blanks.\n"
     "\n"
-    "Exit status: 0 done (check: a clean set), 1 refused or findings, 2 bad\n"
-    "usage or a DIR that does not exist.\n";
+    "Exit status: 0 done (check: a clean set), 1 refused, reported or findings,\n"
+    "2 bad usage or a DIR that does not exist (for pack: that cannot be made).\n";
 
 bool IsFolder(const std::string& path) {
     struct stat info {};
@@ -65,7 +67,12 @@ int main(int argc, char** argv) {
     int status;
     if (command == "pack") {
         if (operands != 2) return BadUsage("pack takes QUOTES.txt and DIR");
-        if (!IsFolder(argv[3])) return BadUsage(std::string(argv[3]) + " is not a folder");
+        // A new drive root is made (its parent must exist); the set in it is
+        // the writer's business.
+        if (!IsFolder(argv[3]) && mkdir(argv[3], 0777) != 0) {
+            return BadUsage(std::string(argv[3]) +
+                            " is not a folder and cannot be made: " + std::strerror(errno));
+        }
         status = PackCollection(argv[2], argv[3], std::cout, std::cerr);
     } else if (command == "list" || command == "check") {
         if (operands != 1) return BadUsage(command + " takes DIR");

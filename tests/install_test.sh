@@ -49,4 +49,31 @@ esac
 status=0
 report=$(as_user "$prefix/bin/vesk-data" check "$prefix/share/vesk300") || status=$?
 [ "$status" -eq 0 ] || fail "vesk-data check of the installed collection: $report"
+
+# The screen shows one entry of the collection: the first line of its
+# quotation as the window cuts it, and, on a later row, its author.
+as_user "$prefix/bin/vesk-data" list "$prefix/share/vesk300" > "$work/listed" ||
+    fail "vesk-data list of the installed collection failed"
+printf '%s\n' "$screen" > "$work/screen"
+awk '
+    FNR == NR { screen[++rows] = $0; next }
+    $0 == "%" { quotation = ""; next }
+    /^-- / {
+        first = quotation
+        if (length(quotation) >= 39) {
+            p = 38
+            while (p >= 1 && substr(quotation, p, 1) != " ") p--
+            first = substr(quotation, 1, p)
+        }
+        sub(/ +$/, "", first)
+        author = substr($0, 4)
+        for (r = 1; r <= rows; r++) {
+            if (index(screen[r], " " first) == 0) continue
+            for (s = r + 1; s <= rows; s++) if (author != "" && index(screen[s], author)) found = 1
+        }
+        next
+    }
+    { quotation = $0 }
+    END { exit found ? 0 : 1 }
+' "$work/screen" "$work/listed" || fail "no quotation of the collection on the screen: $screen"
 echo "install_test: installed under $prefix; vesk300 ran as a user"

@@ -1,0 +1,71 @@
+// The run on terminals smaller (and larger) than the 80x25 screen, in tmux:
+// what fits is exactly the top-left part of the screen of an 80x25 run with
+// the same clock and data, nothing wraps or scrolls into view, nothing is
+// drawn outside the 80x25 screen, and the status is that of the 80x25 run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/data_set.h"
+#include "tests/support/fault_runs.h"
+#include "tests/support/process.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+struct Size {
+    int columns, rows;
+};
+
+TmuxResult RunSized(const std::string& drive_root, Size size) {
+    return RunInTmux({.command = {Vesk300Path()},
+                      .environment = FixedClockEnvironment(drive_root),
+                      .columns = size.columns,
+                      .rows = size.rows});
+}
+
+// Every cell of `small` that the 80x25 screen covers equals that cell of
+// `full`; every other cell of `small` is untouched (a blank in the default
+// colours).
+void ExpectPartOf(const TerminalScreen& full, const TerminalScreen& small) {
+    for (int row = 1; row <= small.rows; ++row) {
+        for (int column = 1; column <= small.columns; ++column) {
+            const TerminalCell& cell = small.cells[row - 1][column - 1];
+            if (row <= 25 && column <= 80) {
+                ASSERT_EQ(cell, full.cells[row - 1][column - 1])
+                    << "column " << column << ", row " << row << ": " << small.RowText(row);
+            } else {
+                ASSERT_EQ(cell, TerminalCell{})
+                    << "drawn outside the screen at column " << column << ", row " << row;
+            }
+        }
+    }
+}
+
+TEST(SmallTerminal, ShowsTheTopLeftOfTheScreenAndTheSameStatus) {
+    const DriveRoot drive(SampleCollection());
+    const TmuxResult full = RunSized(drive.Path(), {80, 25});
+    ASSERT_TRUE(full.ran);
+    ASSERT_EQ(full.exit_status, 0);
+    // The run really drew: the title colours reach the bottom-right corner.
+    ASSERT_EQ(full.screen.cells[24][79].background, 44);
+
+    const Size sizes[] = {{79, 25}, {80, 24}, {79, 24}, {60, 20}, {41, 12}, {20, 25},
+                          {80, 5},  {10, 3},  {2, 2},   {1, 1},   {100, 30}};
+    for (const Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+        const TmuxResult small = RunSized(drive.Path(), size);
+        ASSERT_TRUE(small.ran);
+        EXPECT_EQ(small.exit_status, full.exit_status);
+        ASSERT_EQ(small.screen.columns, size.columns);
+        ASSERT_EQ(small.screen.rows, size.rows);
+        ExpectPartOf(full.screen, small.screen);
+        if (full.screen.cursor_column <= size.columns && full.screen.cursor_row <= size.rows) {
+            EXPECT_EQ(small.screen.cursor_column, full.screen.cursor_column);
+            EXPECT_EQ(small.screen.cursor_row, full.screen.cursor_row);
+        }
+    }
+}
+
+}  // namespace

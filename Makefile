@@ -59,11 +59,12 @@ test:
 bench:
 	@bench/run
 
-# Formatting and static analysis (clang-tidy 16 knows std::source_location).
+# Formatting of all code, static analysis of the product's code (clang-tidy 16
+# knows std::source_location).
 lint: build
 	@scripts/need-packages $(LINT_PACKAGES)
 	clang-format --dry-run --Werror $$(git ls-files '*.cc' '*.h')
-	clang-tidy-16 -p $(BUILD) --quiet $$(git ls-files '*.cc' | grep -v -e _test.cc -e '^fuzz/') 2>&1 \
+	clang-tidy-16 -p $(BUILD) --quiet $$(git ls-files '*.cc' | grep -v -e _test.cc -e '^fuzz/' -e '^tests/') 2>&1 \
 	    | grep -E '(warning|error):' ; test $$? -eq 1
 
 clean:

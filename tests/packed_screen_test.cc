@@ -18,7 +18,9 @@ std::vector<std::string> WindowFor(const std::string& quotation, const std::stri
     ShortText remaining(quotation);
     for (;;) {
         const LineCut cut = CutLine(remaining);
-        rows.push_back(" " + std::string(Copy(remaining, 1, cut.length).View()));
+        std::string row(1, ' ');
+        row += Copy(remaining, 1, cut.length).View();
+        rows.push_back(row);
         if (cut.last) break;
         Delete(remaining, 1, cut.length);
     }

@@ -1,19 +1,21 @@
 #include "tools/build_data_set.h"
 
-#include <cstdio>
 #include <unordered_map>
 
 #include "display/line_cut.h"
 #include "tools/minimal_coding.h"
+#include "tools/status_text.h"
 
 namespace {
 
 constexpr std::string_view AuthorPrefix = "-- ";
 
-std::string Format(const char* format, long a, long b = 0) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
+std::string Number(long n) { return std::to_string(n); }
+
+PackMessage CharacterRefusal(int line, char c, std::size_t column) {
+    return {line, "character " + HexByte(static_cast<std::uint8_t>(c)) + " in column " +
+                      std::to_string(column) +
+                      " cannot be stored (only printable ASCII, blank to '~', can)"};
 }
 
 bool Printable(char c) { return c >= ' ' && c <= '~'; }
@@ -73,60 +75,63 @@ void CheckCharacters(const CollectionEntry& entry, std::vector<PackMessage>& ref
         for (const SourceLine& source : entry.quotation_lines) {
             if (source.number == line) line_offset = source.offset;
         }
-        refusals.push_back({line, Format("character 0x%02lX in column %ld cannot be stored "
-                                         "(only printable ASCII, blank to '~', can)",
-                                         static_cast<unsigned char>(entry.quotation[i]),
-                                         static_cast<long>(i - line_offset + 1))});
+        refusals.push_back(CharacterRefusal(line, entry.quotation[i], i - line_offset + 1));
     }
     for (std::size_t i = 0; i < entry.author.size(); ++i) {
         if (Printable(entry.author[i])) continue;
         refusals.push_back(
-            {entry.author_line, Format("character 0x%02lX in column %ld cannot be stored "
-                                       "(only printable ASCII, blank to '~', can)",
-                                       static_cast<unsigned char>(entry.author[i]),
-                                       static_cast<long>(i + AuthorPrefix.size() + 1))});
+            CharacterRefusal(entry.author_line, entry.author[i], i + AuthorPrefix.size() + 1));
         break;
     }
 }
 
+// Codings already made, by text: collections repeat their texts.
+using Codings = std::unordered_map<std::string, std::string>;
+
+const std::string& Coded(const std::string& text, Codings& codings) {
+    const auto known = codings.find(text);
+    if (known != codings.end()) return known->second;
+    return codings.emplace(text, MinimalCoding(text)).first->second;
+}
+
 // The stored quotation, or a refusal.
-bool CodeQuotation(const CollectionEntry& entry, std::string& stored,
+bool CodeQuotation(const CollectionEntry& entry, Codings& codings, std::string& stored,
                    std::vector<PackMessage>& refusals) {
     const auto length = static_cast<long>(entry.quotation.size());
     if (length > MaxQuotationBytes) {
-        refusals.push_back({entry.first_line, Format("quotation of %ld characters; at most %ld fit",
-                                                     length, MaxQuotationBytes)});
+        refusals.push_back(
+            {entry.first_line, "quotation of " + Number(length) + " characters; at most 255 fit"});
         return false;
     }
     const long unbreakable = UnbreakableOffset(entry.quotation);
     if (unbreakable >= 0) {
         refusals.push_back({LineOfOffset(entry, static_cast<std::size_t>(unbreakable)),
-                            Format("the window cannot cut this quotation into lines: from "
-                                   "character %ld on, its first %ld characters hold no blank",
-                                   unbreakable + 1, QuotationLineLength)});
+                            "the window cannot cut this quotation into lines: from character " +
+                                Number(unbreakable + 1) + " on, its first " +
+                                Number(QuotationLineLength) + " characters hold no blank"});
         return false;
     }
     // Any code in a text of 255 characters would have the expansion cut it.
-    stored = length == MaxQuotationBytes ? entry.quotation : MinimalCoding(entry.quotation);
+    stored = length == MaxQuotationBytes ? entry.quotation : Coded(entry.quotation, codings);
     return true;
 }
 
-bool CodeAuthor(const CollectionEntry& entry, std::string& stored,
+bool CodeAuthor(const CollectionEntry& entry, Codings& codings, std::string& stored,
                 std::vector<PackMessage>& refusals, std::vector<PackMessage>& warnings) {
-    stored = MinimalCoding(entry.author);
+    stored = Coded(entry.author, codings);
     const auto bytes = static_cast<long>(stored.size());
     if (bytes > MaxAuthorBytes) {
-        refusals.push_back(
-            {entry.author_line, Format("author of %ld characters needs %ld bytes coded; at most "
-                                       "39 fit",
-                                       static_cast<long>(entry.author.size()), bytes)});
+        refusals.push_back({entry.author_line, "author of " +
+                                                   Number(static_cast<long>(entry.author.size())) +
+                                                   " characters needs " + Number(bytes) +
+                                                   " bytes coded; at most 39 fit"});
         return false;
     }
     if (static_cast<long>(entry.author.size()) > AuthorFieldWidth) {
         warnings.push_back(
-            {entry.author_line, Format("author of %ld characters is wider than the window's "
-                                       "author field of %ld and takes another row",
-                                       static_cast<long>(entry.author.size()), AuthorFieldWidth)});
+            {entry.author_line, "author of " + Number(static_cast<long>(entry.author.size())) +
+                                    " characters is wider than the window's author field of " +
+                                    Number(AuthorFieldWidth) + " and takes another row"});
     }
     return true;
 }
@@ -139,6 +144,7 @@ BuiltDataSet BuildDataSet(const std::vector<CollectionEntry>& entries) {
         built.refusals.push_back({0, "the collection holds no entries"});
         return built;
     }
+    Codings quotation_codings, author_codings;
     TextFile quotations(QuotationRecordSize);
     TextFile authors(AuthorRecordSize);
     PackSummary& summary = built.summary;
@@ -146,15 +152,17 @@ BuiltDataSet BuildDataSet(const std::vector<CollectionEntry>& entries) {
         ++summary.entries;
         if (summary.entries == MaxIndexRecords + 1) {
             built.refusals.push_back(
-                {entry.first_line, Format("entry %ld: the index holds at most %ld entries",
-                                          summary.entries, MaxIndexRecords)});
+                {entry.first_line,
+                 "entry " + Number(summary.entries) + ": the index holds at most 65535 entries"});
         }
         const std::size_t refused = built.refusals.size();
         CheckCharacters(entry, built.refusals);
         if (built.refusals.size() != refused) continue;
         std::string quotation, author;
-        const bool coded = CodeQuotation(entry, quotation, built.refusals);
-        if (!CodeAuthor(entry, author, built.refusals, built.warnings) || !coded) continue;
+        const bool coded = CodeQuotation(entry, quotation_codings, quotation, built.refusals);
+        if (!CodeAuthor(entry, author_codings, author, built.refusals, built.warnings) || !coded) {
+            continue;
+        }
         const long quote_start =
             quotations.StartOf(quotation, summary.text_characters, summary.text_bytes);
         const long author_start =
@@ -162,16 +170,14 @@ BuiltDataSet BuildDataSet(const std::vector<CollectionEntry>& entries) {
         if (quote_start < 0) {
             built.refusals.push_back(
                 {entry.first_line,
-                 Format("the quotation file is full: a new quotation must "
-                        "start within records 0 to %ld (%ld bytes)",
-                        MaxStartRecord, (MaxStartRecord + 1) * QuotationRecordSize)});
+                 "the quotation file is full: a new quotation must start within records 0 to "
+                 "32767 (128 KiB)"});
         }
         if (author_start < 0) {
             built.refusals.push_back(
                 {entry.author_line != 0 ? entry.author_line : entry.first_line,
-                 Format("the author file is full: a new author must start within records 0 to "
-                        "%ld (%ld bytes)",
-                        MaxStartRecord, (MaxStartRecord + 1) * AuthorRecordSize)});
+                 "the author file is full: a new author must start within records 0 to 32767 "
+                 "(64 KiB)"});
         }
         if (quote_start < 0 || author_start < 0) continue;
         AppendRecordNumber(built.files.index, static_cast<std::int16_t>(quote_start));

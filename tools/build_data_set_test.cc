@@ -148,6 +148,19 @@ TEST(BuildDataSet, TextsMustStartWithinRecord32767) {
     // Texts start at 0, 3, ..., 32766; the next would start at 32769.
     EXPECT_EQ(built.refusals[0].line, 3 * (32766 / 3 + 1) + 1);
     EXPECT_NE(built.refusals[0].text.find("quotation file is full"), std::string::npos);
+
+    // Distinct authors of 6 characters take 4 two-byte records with their zero:
+    // they start at 0, 4, ..., 32764; the next would start at 32768.
+    std::string authors;
+    for (int i = 0; 4L * i <= 32767 + 4; ++i) {
+        char text[24];
+        std::snprintf(text, sizeof text, "Z%05d", i);
+        authors += "Same quotation.\n-- " + std::string(text) + "\n%\n";
+    }
+    const BuiltDataSet full = Build(authors);
+    ASSERT_EQ(full.refusals.size(), 1u);
+    EXPECT_EQ(full.refusals[0].line, 3 * (32764 / 4 + 1) + 2);  // its author line
+    EXPECT_NE(full.refusals[0].text.find("author file is full"), std::string::npos);
 }
 
 }  // namespace

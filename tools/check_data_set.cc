@@ -1,6 +1,5 @@
 #include "tools/check_data_set.h"
 
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -30,12 +29,6 @@ struct TextCheck {
     std::vector<Finding> findings;
 };
 
-std::string Hex(unsigned byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
-}
-
 void CheckBytes(const char* what, const ShortText& stored, const ShortText& expanded,
                 std::vector<Finding>& findings) {
     for (int i = 1; i <= stored.Length(); ++i) {
@@ -49,7 +42,7 @@ void CheckBytes(const char* what, const ShortText& stored, const ShortText& expa
         const std::uint8_t c = expanded.At(i);
         if (c < ' ' || c == 0x7F) {
             findings.push_back({"print", std::string(what) + " character " + std::to_string(i) +
-                                             " is " + Hex(c) + ", not a printable character"});
+                                             " is " + HexByte(c) + ", not a printable character"});
             break;
         }
     }
@@ -168,13 +161,6 @@ class TextChecks {
     long stored_bytes_ = 0;
     long characters_ = 0;
 };
-
-std::string Percent(long part, long whole) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f%%",
-                  whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
-    return text;
-}
 
 }  // namespace
 

@@ -44,6 +44,14 @@ TEST(CheckDataSet, CleanSetPassesWithASummary) {
     EXPECT_EQ(checked.output.find("saves 0.0%"), std::string::npos) << checked.output;
 }
 
+bool HasLineStartingWith(const std::string& text, std::string_view start) {
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        if (std::string_view(text).substr(at).starts_with(start)) return true;
+        if (text.find('\n', at) == std::string::npos) break;
+    }
+    return false;
+}
+
 struct Case {
     const char* name;
     std::function<void(DataSet&)> edit_set;      // before the files are written
@@ -135,9 +143,8 @@ TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
         if (c.edit_drive) c.edit_drive(drive);
         const Checked checked = Check(drive);
         EXPECT_EQ(checked.status, 1) << c.name << '\n' << checked.output;
-        EXPECT_NE(("\n" + checked.output).find("\n" + std::string(c.finding)), std::string::npos)
-            << c.name << '\n'
-            << checked.output;
+        EXPECT_TRUE(HasLineStartingWith(checked.output, c.finding)) << c.name << '\n'
+                                                                    << checked.output;
         EXPECT_EQ(checked.output.find("findings: 0\n"), std::string::npos) << c.name;
     }
 }

@@ -1,6 +1,6 @@
 #include "tools/list_data_set.h"
 
-#include <cstdio>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -22,9 +22,7 @@ bool Showable(std::string_view text, std::string& shown) {
             shown += c;
             continue;
         }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-        shown += escaped;
+        shown += HexByte(static_cast<std::uint8_t>(c), "\\x");
         plain = false;
     }
     return plain;
@@ -37,26 +35,72 @@ bool HoldsNoFragmentByte(const ShortText& stored) {
     return true;
 }
 
+// One stored text as list writes it; the same for every record that points
+// at it, so it is worked out once per start record.
+struct ShownText {
+    IoStatus status;
+    bool cut = false;           // longer than the reader's maximum
+    bool fragment_byte = true;  // no byte 0xFF
+    bool plain = true;          // no byte written as \xNN
+    std::string shown;
+};
+
+class ShownTexts {
+  public:
+    using ReadFunction = IoStatus (DataSetReader::*)(std::int16_t, ShortText&, bool&);
+
+    ShownTexts(DataSetReader& set, ReadFunction read)
+        : set_(set), read_(read), texts_(MaxStartRecord + 1) {}
+
+    const ShownText& At(std::int16_t start) {
+        if (start < 0) return Read(start, negative_);
+        std::optional<ShownText>& text = texts_[static_cast<std::size_t>(start)];
+        if (!text) Read(start, text.emplace());
+        return *text;
+    }
+
+  private:
+    const ShownText& Read(std::int16_t start, ShownText& text) {
+        ShortText stored;
+        text.status = (set_.*read_)(start, stored, text.cut);
+        if (!text.status.Ok()) return text;
+        text.fragment_byte = HoldsNoFragmentByte(stored);
+        text.plain = Showable(ExpandText(stored).View(), text.shown);
+        return text;
+    }
+
+    DataSetReader& set_;
+    ReadFunction read_;
+    std::vector<std::optional<ShownText>> texts_;
+    ShownText negative_;
+};
+
 class Lister {
   public:
     Lister(DataSetReader& set, std::ostream& out, std::ostream& report)
-        : set_(set), out_(out), report_(report) {}
+        : quotations_(set, &DataSetReader::ReadQuotation),
+          authors_(set, &DataSetReader::ReadAuthor),
+          set_(set),
+          out_(out),
+          report_(report) {}
 
     bool List() {
-        bool clean = true;
         bool first = true;
         const std::uint32_t records = set_.State(SetFile::Index).records;
         for (std::uint32_t record = 0; record < records; ++record) {
-            std::string quotation, author;
-            if (!Entry(record, quotation, author)) {
-                clean = false;
-                continue;
-            }
+            const ShownText* quotation = nullptr;
+            const ShownText* author = nullptr;
+            if (!Entry(record, quotation, author)) continue;
             if (!first) out_ << EntrySeparatorLine;
             first = false;
-            out_ << FormatEntry(quotation, author);
+            if (quotation->shown == "%") {
+                Report(record, "quotation \"%\" would read as a separator; written as \\x25");
+                out_ << FormatEntry("\\x25", author->shown);
+            } else {
+                out_ << FormatEntry(quotation->shown, author->shown);
+            }
         }
-        return clean && clean_;
+        return clean_;
     }
 
   private:
@@ -65,48 +109,41 @@ class Lister {
         clean_ = false;
     }
 
-    // The record's two texts as they are to be written; false when the record
-    // cannot be read.
-    bool Entry(std::uint32_t record, std::string& quotation, std::string& author) {
+    // The record's two texts; false when the record cannot be listed.
+    bool Entry(std::uint32_t record, const ShownText*& quotation, const ShownText*& author) {
         IndexRecord entry;
         if (const IoStatus status = set_.ReadIndex(record, entry); !status.Ok()) {
             Report(record, "cannot be read: " + DescribeStatus(status));
             return false;
         }
-        ShortText stored_quotation, stored_author;
-        bool quotation_cut = false, author_cut = false;
-        const IoStatus quotation_status =
-            set_.ReadQuotation(entry.quote_start, stored_quotation, quotation_cut);
-        const IoStatus author_status =
-            set_.ReadAuthor(entry.author_start, stored_author, author_cut);
-        if (!quotation_status.Ok()) {
+        quotation = &quotations_.At(entry.quote_start);
+        author = &authors_.At(entry.author_start);
+        if (!quotation->status.Ok()) {
             Report(record, "quotation at record " + std::to_string(entry.quote_start) +
-                               " cannot be read: " + DescribeStatus(quotation_status));
+                               " cannot be read: " + DescribeStatus(quotation->status));
         }
-        if (!author_status.Ok()) {
+        if (!author->status.Ok()) {
             Report(record, "author at record " + std::to_string(entry.author_start) +
-                               " cannot be read: " + DescribeStatus(author_status));
+                               " cannot be read: " + DescribeStatus(author->status));
         }
-        if (!quotation_status.Ok() || !author_status.Ok()) return false;
-        if (quotation_cut)
+        if (!quotation->status.Ok() || !author->status.Ok()) return false;
+        if (quotation->cut)
             Report(record, "quotation longer than 255 bytes; its first 255 are shown");
-        if (author_cut) Report(record, "author longer than 39 bytes; its first 39 are shown");
-        if (!HoldsNoFragmentByte(stored_quotation) || !HoldsNoFragmentByte(stored_author)) {
+        if (author->cut) Report(record, "author longer than 39 bytes; its first 39 are shown");
+        if (!quotation->fragment_byte || !author->fragment_byte) {
             Report(record, "byte 0xFF has no fragment and is left out");
         }
-        if (!Showable(ExpandText(stored_quotation).View(), quotation)) {
+        if (!quotation->plain) {
             Report(record, "quotation holds bytes that cannot be shown; written as \\xNN");
         }
-        if (quotation == "%") {
-            quotation = "\\x25";
-            Report(record, "quotation \"%\" would read as a separator; written as \\x25");
-        }
-        if (!Showable(ExpandText(stored_author).View(), author)) {
+        if (!author->plain) {
             Report(record, "author holds bytes that cannot be shown; written as \\xNN");
         }
         return true;
     }
 
+    ShownTexts quotations_;
+    ShownTexts authors_;
     DataSetReader& set_;
     std::ostream& out_;
     std::ostream& report_;

@@ -33,3 +33,24 @@ std::string DescribeCode(std::uint16_t code) {
     if (meaning != nullptr) text += std::string(", ") + meaning;
     return text;
 }
+
+std::string HexByte(std::uint8_t byte, const char* prefix) {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text(prefix);
+    text += Digits[byte >> 4];
+    text += Digits[byte & 15];
+    return text;
+}
+
+std::string Percent(long part, long whole) {
+    if (whole <= 0) return "0.0%";
+    const long tenths = (part * 1000 + whole / 2) / whole;
+    const long magnitude = tenths < 0 ? -tenths : tenths;
+    std::string text;
+    if (tenths < 0) text += '-';
+    text += std::to_string(magnitude / 10);
+    text += '.';
+    text += static_cast<char>('0' + magnitude % 10);
+    text += '%';
+    return text;
+}

@@ -11,3 +11,11 @@
 // by its number alone.
 std::string DescribeCode(std::uint16_t code);
 inline std::string DescribeStatus(const IoStatus& status) { return DescribeCode(status.code); }
+
+// A byte as "0x" and two upper-case hexadecimal digits, or with another prefix
+// ("\\x" for list's escapes).
+std::string HexByte(std::uint8_t byte, const char* prefix = "0x");
+
+// part / whole as a percentage with one decimal ("38.5%"); "0.0%" for an
+// empty whole.
+std::string Percent(long part, long whole);

@@ -33,6 +33,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
+std::string Count(long n, const char* one, const char* more) {
+    return std::to_string(n) + ' ' + (n == 1 ? one : more);
+}
+
 void Print(std::ostream& report, const std::string& file, const PackMessage& message,
            const char* kind) {
     report << file;
@@ -67,8 +71,9 @@ int PackCollection(const std::string& quotes_file, const std::string& drive, std
     }
     const PackSummary& summary = built.summary;
     const long characters = summary.text_characters;
-    out << "packed " << summary.entries << " entries (" << summary.quotations << " quotations, "
-        << summary.authors << " authors) into " << outcome.set_folder << ": "
+    out << "packed " << Count(summary.entries, "entry", "entries") << " ("
+        << Count(summary.quotations, "quotation", "quotations") << ", "
+        << Count(summary.authors, "author", "authors") << ") into " << outcome.set_folder << ": "
         << built.files.index.size() + built.files.quotations.size() + built.files.authors.size()
         << " bytes; the coding stores " << characters << " characters in " << summary.text_bytes
         << " bytes\n";

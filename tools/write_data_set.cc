@@ -66,7 +66,9 @@ bool ListOldSet(const std::string& folder, SetDisk& disk, std::vector<std::strin
                 WriteOutcome& outcome) {
     const EntryKind kind = disk.Kind(folder);
     if (kind != EntryKind::Folder) {
-        outcome.errors.push_back(folder + " is not a folder; it is left alone");
+        outcome.errors.push_back(folder +
+                                 " is not a plain folder (a file or a link); it is left "
+                                 "alone");
         return false;
     }
     if (const int error = disk.List(folder, files); error != 0) {

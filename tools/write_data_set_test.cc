@@ -260,7 +260,7 @@ TEST(WriteDataSet, RefusesASetFolderHoldingAnythingElse) {
     }
 }
 
-TEST(WriteDataSet, RefusesASetFolderThatIsAFile) {
+TEST(WriteDataSet, RefusesASetFolderThatIsAFileOrALink) {
     DriveRoot drive;
     drive.RemoveVesk();
     WriteHostFile(drive.VeskPath(), "not a folder");
@@ -268,6 +268,19 @@ TEST(WriteDataSet, RefusesASetFolderThatIsAFile) {
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(ReadHostFile(drive.VeskPath()), "not a folder");
     EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"});
+
+    // A link to a set elsewhere: neither the link nor that set is touched.
+    DriveRoot elsewhere(OldSet());
+    const std::vector<FileState> before = States(elsewhere);
+    DriveRoot linked;
+    linked.RemoveVesk();
+    ASSERT_EQ(symlink(elsewhere.VeskPath().c_str(), linked.VeskPath().c_str()), 0);
+    const WriteOutcome refused = WriteDataSet(linked.Path(), NewFiles(), HostDisk());
+    EXPECT_FALSE(refused.written);
+    ASSERT_EQ(refused.errors.size(), 1u);
+    EXPECT_NE(refused.errors[0].find("a link"), std::string::npos) << refused.errors[0];
+    EXPECT_EQ(States(elsewhere), before);
+    EXPECT_EQ(Names(linked.Path()), std::vector<std::string>{"vesk"});
 }
 
 TEST(WriteDataSet, FilesKeepTheOwnersWriteBitWhateverTheUmask) {

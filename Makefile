@@ -2,6 +2,9 @@
 # make test  builds everything and runs every test, also under ASan and UBSan,
 #            and each fuzz target for a few seconds
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (default 180)
+# make deb   builds the Debian package in build-deb/ and runs lintian on it
+# make test-deb  installs that package on this machine, runs it as a user,
+#            and removes it again (as root)
 # make bench measures vesk300 against /bin/true and fortune (a release build)
 #
 # Both install the Debian packages they need when they are missing (as root),
@@ -10,6 +13,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 180
 FUZZ_TEST_SECONDS ?= 4
 JOBS       ?= $(shell nproc)
@@ -23,7 +27,14 @@ LINT_PACKAGES  = clang-format clang-tidy-16
 # clang 16: older ones lack the builtin behind std::source_location.
 FUZZ_PACKAGES  = $(BUILD_PACKAGES) clang-16 libclang-rt-16-dev
 
-.PHONY: run test lint fuzz bench build build-asan build-fuzz clean
+DEB_PACKAGES = $(BUILD_PACKAGES) dpkg-dev lintian
+# Debian's layout for games, and Debian's hardening flags.
+DEB_CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_INSTALL_BINDIR=games -DVESK_DATA_DIR=share/games/vesk300 \
+    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+
+.PHONY: run test lint fuzz bench build build-asan build-fuzz deb test-deb clean
 
 build:
 	@scripts/need-packages $(BUILD_PACKAGES)
@@ -67,5 +78,20 @@ lint: build
 	clang-tidy-16 -p $(BUILD) --quiet $$(git ls-files '*.cc' | grep -v -e _test.cc -e '^fuzz/' -e '^tests/') 2>&1 \
 	    | grep -E '(warning|error):' ; test $$? -eq 1
 
+# The package, from a fresh configure so that the install folders (and the
+# default drive root that follows them) are always Debian's.
+deb:
+	@scripts/need-packages $(DEB_PACKAGES)
+	@rm -f $(DEB_BUILD)/CMakeCache.txt $(DEB_BUILD)/*.deb
+	@$(DEB_CONFIGURE) -S . -B $(DEB_BUILD) > /dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@cd $(DEB_BUILD) && cpack -G DEB > /dev/null
+	@echo "lintian $$(ls $(DEB_BUILD)/*.deb):"
+	@lintian --fail-on error $(DEB_BUILD)/*.deb
+
+test-deb: deb build
+	@scripts/need-packages $(TEST_PACKAGES) man-db bsdextrautils
+	package/test-deb $(BUILD) $(DEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

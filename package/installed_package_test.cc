@@ -1,0 +1,196 @@
+// The installed Debian package as a user meets it: the programs in /usr/games
+// run by a user who is not root, with VESK_DRIVE unset, so that vesk300 finds
+// the collection where the package put it; and the login line of the README.
+//
+// package/test-deb runs the Installed* tests after dpkg -i and the Removed*
+// tests after dpkg -r; ctest never does (they need the package, and root).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/pty.h"
+
+namespace {
+
+const char* const InstalledVesk300 = "/usr/games/vesk300";
+const char* const InstalledVeskData = "/usr/games/vesk-data";
+const char* const InstalledDrive = "/usr/share/games/vesk300";
+const char* const FakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// The line the README and the manual page give for ~/.profile.
+const char* const ProfileLine = "[ -t 1 ] && command -v vesk300 >/dev/null && vesk300";
+
+// setpriv's arguments that make the rest of the command line run as nobody.
+std::vector<std::string> AsUser(std::vector<std::string> command) {
+    std::vector<std::string> arguments = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    return arguments;
+}
+
+void WithoutDrive() { unsetenv("VESK_DRIVE"); }
+
+std::vector<std::string> FixedClock() {
+    return {std::string("LD_PRELOAD=") + FakeTime, "FAKETIME=2024-05-25 09:30:00", "TZ=UTC"};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Columns `from` to `to` of a row, as text.
+std::string Cells(const TerminalScreen& screen, int row, int from, int to) {
+    std::string text;
+    for (int column = from; column <= to; ++column) text += screen.At(column, row).glyph;
+    return text;
+}
+
+// The authors of the installed collection, as `vesk-data list` gives them.
+std::set<std::string> InstalledAuthors() {
+    const ProcessResult listed = RunProcess(
+        "/usr/bin/setpriv", {.arguments = AsUser({InstalledVeskData, "list", InstalledDrive}),
+                             .in_child = WithoutDrive});
+    EXPECT_EQ(listed.exit_status, 0);
+    std::set<std::string> authors;
+    for (const std::string& line : Lines(listed.output)) {
+        if (line.rfind("-- ", 0) == 0) authors.insert(line.substr(3));
+    }
+    return authors;
+}
+
+// A home folder that every user can read, holding a .profile that ends with
+// the login line; removed with everything in it.
+struct LoginHome {
+    std::string path;
+    LoginHome() {
+        char folder[] = "/tmp/vesk-home-XXXXXX";
+        if (mkdtemp(folder) == nullptr) std::abort();
+        path = folder;
+        chmod(path.c_str(), 0755);
+        std::ofstream(path + "/.profile") << "# ~/.profile\n" << ProfileLine << "\n";
+        chmod((path + "/.profile").c_str(), 0644);
+    }
+    ~LoginHome() { std::filesystem::remove_all(path); }
+    std::string Environment() const { return "HOME=" + path; }
+};
+
+// What a login shell of each kind writes on a terminal and into a pipe.
+struct LoginShell {
+    const char* name;
+    std::vector<std::string> command;
+};
+const LoginShell LoginShells[] = {
+    {"sh", {"/bin/sh", "-l", "-c", "exit 0"}},
+    {"bash", {"/bin/bash", "--login", "-c", "exit 0"}},
+};
+
+TEST(Installed, RunsForAUserOnATerminalFromTheInstalledCollection) {
+    const ProcessResult plain =
+        RunProcess("/usr/bin/setpriv", {.arguments = AsUser({InstalledVesk300}),
+                                        .environment = FixedClock(),
+                                        .in_child = WithoutDrive});
+    ASSERT_EQ(plain.exit_status, 0) << plain.output;
+    const std::vector<std::string> plain_lines = Lines(plain.output);
+    ASSERT_EQ(plain_lines.size(), 25u) << plain.output;
+
+    const PtyResult run = RunOnPty("/usr/bin/setpriv", {.arguments = AsUser({InstalledVesk300}),
+                                                        .environment = FixedClock(),
+                                                        .in_child = WithoutDrive});
+    ASSERT_EQ(run.signal, 0);
+    ASSERT_EQ(run.exit_status, 0) << run.output;
+    const TerminalScreen& screen = run.screen;
+
+    // The title line in yellow on blue, the window in black on light grey.
+    EXPECT_EQ(Trimmed(Cells(screen, 1, 1, 19)), "Brovane Enterprises");
+    EXPECT_EQ(Trimmed(Cells(screen, 1, 62, 79)), "Run date: 05/25/24");
+    EXPECT_EQ(screen.At(1, 1).foreground, 93);
+    EXPECT_EQ(screen.At(1, 1).background, 44);
+    for (int row = 5; row <= 20; ++row) {
+        for (int column = 20; column <= 60; ++column) {
+            ASSERT_EQ(screen.At(column, row).background, 47) << column << "," << row;
+            ASSERT_EQ(screen.At(column, row).foreground, 30) << column << "," << row;
+        }
+        EXPECT_EQ(screen.At(19, row).background, 44) << row;
+        EXPECT_EQ(screen.At(61, row).background, 44) << row;
+    }
+    EXPECT_EQ(Cells(screen, 5, 20, 29), " Pellamor;");
+    EXPECT_EQ(run.bells, 2);
+    EXPECT_EQ(screen.cursor_column, 1);
+    EXPECT_EQ(screen.cursor_row, 22);
+    EXPECT_EQ(run.settings_after, run.settings_before);
+
+    // The terminal shows what the plain run wrote, and the window's last row
+    // is an author of the collection that the package installed.
+    for (int row = 1; row <= 25; ++row) {
+        std::string drawn = screen.RowText(row);
+        while (!drawn.empty() && drawn.back() == ' ') drawn.pop_back();
+        EXPECT_EQ(drawn, plain_lines[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
+    int author_row = 20;
+    while (author_row > 5 && Trimmed(Cells(screen, author_row, 20, 60)).empty()) --author_row;
+    const std::set<std::string> authors = InstalledAuthors();
+    ASSERT_GT(authors.size(), 100u);
+    EXPECT_TRUE(authors.count(Trimmed(Cells(screen, author_row, 20, 60))))
+        << Cells(screen, author_row, 20, 60);
+}
+
+TEST(Installed, TheBundledCollectionChecksClean) {
+    const ProcessResult checked = RunProcess(
+        "/usr/bin/setpriv", {.arguments = AsUser({InstalledVeskData, "check", InstalledDrive}),
+                             .in_child = WithoutDrive});
+    EXPECT_EQ(checked.exit_status, 0) << checked.output;
+}
+
+TEST(Installed, TheLoginLineShowsAQuotationOnlyOnATerminal) {
+    const LoginHome home;
+    for (const LoginShell& shell : LoginShells) {
+        SCOPED_TRACE(shell.name);
+        const PtyResult login = RunOnPty("/usr/bin/setpriv", {.arguments = AsUser(shell.command),
+                                                              .environment = {home.Environment()},
+                                                              .in_child = WithoutDrive});
+        EXPECT_EQ(login.exit_status, 0) << login.output;
+        EXPECT_EQ(Cells(login.screen, 5, 20, 29), " Pellamor;") << login.output;
+        EXPECT_EQ(login.screen.At(20, 20).background, 47);
+        EXPECT_EQ(login.bells, 2);
+
+        const ProcessResult piped =
+            RunProcess("/usr/bin/setpriv", {.arguments = AsUser(shell.command),
+                                            .environment = {home.Environment()},
+                                            .in_child = WithoutDrive});
+        EXPECT_EQ(piped.exit_status, 0);
+        EXPECT_EQ(piped.output, "");
+    }
+}
+
+// Once the package is gone, the same .profile logs in quietly.
+TEST(Removed, TheLoginLineIsQuietWithoutTheProgram) {
+    ASSERT_NE(access(InstalledVesk300, F_OK), 0);
+    const LoginHome home;
+    for (const LoginShell& shell : LoginShells) {
+        SCOPED_TRACE(shell.name);
+        const PtyResult login = RunOnPty("/usr/bin/setpriv", {.arguments = AsUser(shell.command),
+                                                              .environment = {home.Environment()},
+                                                              .in_child = WithoutDrive});
+        EXPECT_EQ(login.exit_status, 0);
+        EXPECT_EQ(login.output, "");
+    }
+}
+
+}  // namespace

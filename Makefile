@@ -28,9 +28,12 @@ LINT_PACKAGES  = clang-format clang-tidy-16
 FUZZ_PACKAGES  = $(BUILD_PACKAGES) clang-16 libclang-rt-16-dev
 
 DEB_PACKAGES = $(BUILD_PACKAGES) dpkg-dev lintian
-# Debian's layout for games, and Debian's hardening flags.
+# Debian's layout for games, and Debian's hardening flags. Only what the
+# package holds is built (the tests are not written for those flags).
+DEB_TARGETS = vesk300 vesk-data bundled_collection
 DEB_CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_INSTALL_BINDIR=games -DVESK_DATA_DIR=share/games/vesk300 \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+    -DVESK_BINDIR=games -DVESK_DATA_DIR=share/games/vesk300 \
     -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
@@ -84,10 +87,10 @@ deb:
 	@scripts/need-packages $(DEB_PACKAGES)
 	@rm -f $(DEB_BUILD)/CMakeCache.txt $(DEB_BUILD)/*.deb
 	@$(DEB_CONFIGURE) -S . -B $(DEB_BUILD) > /dev/null
-	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@cmake --build $(DEB_BUILD) -j $(JOBS) --target $(DEB_TARGETS)
 	@cd $(DEB_BUILD) && cpack -G DEB > /dev/null
 	@echo "lintian $$(ls $(DEB_BUILD)/*.deb):"
-	@lintian --fail-on error $(DEB_BUILD)/*.deb
+	@lintian --fail-on error $(DEB_BUILD)/*.deb && echo "lintian: no errors"
 
 test-deb: deb build
 	@scripts/need-packages $(TEST_PACKAGES) man-db bsdextrautils

@@ -1,8 +1,9 @@
 // A Ctrl-C during a run, on the terminal: the write statement being drawn is
 // shown whole, then "^C" and a line end in the current colours, nothing of the
 // next statement, and the run ends with status 255. The key press is simulated
-// by a preload library that raises SIGINT during the n-th update
-// (tests/support/break_on_write.cc): on a terminal, update n draws statement n.
+// by a preload library that raises SIGINT right after the n-th update
+// (tests/support/steer_writes_preload.cc): on a terminal, update n draws
+// statement n.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,12 +77,13 @@ TEST(BreakScreen, TheStatementInProgressIsShownWholeThenCaretC) {
     DataSet set;
     set.Add("Brevity is the soul of wit.", "William Shakespeare");
     const DriveRoot drive(set);
-    const std::string shim = WorldReadableCopy(VESK_BREAK_ON_WRITE_PATH);
+    const std::string shim = WorldReadableCopy(VESK_STEER_WRITES_LIBRARY);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TmuxResult run = RunVeskOnTerminal(
-            drive,
-            {.environment = {"VESK_BREAK_ON_WRITE=" + std::to_string(c.update)}, .preload = shim});
+            drive, {.environment = {"VESK_SIGNAL=2", "VESK_SIGNAL_WHEN=after",
+                                    "VESK_SIGNAL_WRITE=" + std::to_string(c.update)},
+                    .preload = shim});
         ASSERT_TRUE(run.ran);
         EXPECT_EQ(run.exit_status, c.status);
         EXPECT_EQ(c.screen().Differences(run.screen), "");

@@ -47,7 +47,8 @@ TEST(VeskData, PackThenVesk300ReadsIt) {
     const std::string root = base.Path() + "/new-root";
     const ProcessResult packed = VeskData({"pack", quotes, root});
     ASSERT_EQ(packed.exit_status, 0);
-    EXPECT_NE(packed.output.find("packed 1 entry (1 quotation, 1 author)"), std::string::npos) << packed.output;
+    EXPECT_NE(packed.output.find("packed 1 entry (1 quotation, 1 author)"), std::string::npos)
+        << packed.output;
 
     const ProcessResult checked = VeskData({"check", root});
     EXPECT_EQ(checked.exit_status, 0) << checked.output;

@@ -14,6 +14,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/pty.h"
+#include "tests/support/reap.h"
 
 namespace {
 
@@ -138,8 +139,7 @@ PtyRun RunVeskOnPty(const PtyRunOptions& options) {
         run.hung = true;
         kill(child, SIGKILL);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = ReapChild(child);
     run.after_first_output =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - first_output);
     if (WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/reap.h"
+
 ProcessResult RunProcess(const std::string& program, const ProcessOptions& options) {
     int out[2] = {-1, -1};
     if (options.capture_output && pipe(out) != 0) std::abort();
@@ -41,8 +43,7 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
         }
         close(out[0]);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = ReapChild(child);
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;

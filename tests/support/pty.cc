@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/support/emulated_terminal.h"
+#include "tests/support/reap.h"
 
 Pty OpenPty(int columns, int rows) {
     Pty pty;
@@ -79,8 +80,7 @@ PtyResult RunOnPty(const std::string& program, const PtyOptions& options) {
     }
     close(pty.slave);
     result.output = ReadPtyOutput(pty.master);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = ReapChild(child);
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.settings_after = TerminalSettings(pty.master);

@@ -109,7 +109,13 @@ const char* WhenName(int when) { return when == 0 ? "before" : when == 1 ? "with
 class Breaks : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        drive_ = new DriveRoot(SampleCollection());
+        // One quotation of nine lines: the window scrolls, so a break near
+        // its end puts the mark on the window's last row.
+        DataSet set;
+        std::string quotation;
+        while (quotation.size() < 250) quotation += "ninewords ";
+        set.Add(quotation, "Someone Who Writes Long Names");
+        drive_ = new DriveRoot(set);
         const PtyRun run = RunVeskOnPty({.environment = Environment(), .log_writes = true});
         reference_.output = run.output;
         reference_.write_ends = run.write_ends;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -103,6 +102,7 @@ PtyRun RunVeskOnPty(const PtyRunOptions& options) {
             environment.push_back(std::string("LD_PRELOAD=") + VESK_STEER_WRITES_LIBRARY);
     }
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& setting : environment) envp.push_back(setting.data());
     envp.push_back(nullptr);
     std::string program = Vesk300Path();
@@ -148,12 +148,8 @@ PtyRun RunVeskOnPty(const PtyRunOptions& options) {
     close(pty.master);
 
     if (options.log_writes) {
-        std::FILE* log = std::fopen(log_path, "r");
-        std::string text;
-        for (int c; log != nullptr && (c = std::fgetc(log)) != EOF;) text += static_cast<char>(c);
-        if (log != nullptr) std::fclose(log);
+        run.write_ends = WriteEnds(ReadHostFile(log_path));
         unlink(log_path);
-        run.write_ends = WriteEnds(text);
     }
     return run;
 }

@@ -1,0 +1,51 @@
+// vesk-data pack on any collection text, in-process.
+//
+// The text is parsed and built into a set as pack builds it. Whatever is
+// accepted is written out and listed back: the listing reports nothing and
+// parses into the same entries, quotation and author alike, in the same
+// order; and a set packed without warnings passes vesk-data check.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/scratch_drive.h"
+#include "tools/build_data_set.h"
+#include "tools/check_data_set.h"
+#include "tools/collection_text.h"
+#include "tools/data_set_layout.h"
+#include "tools/list_data_set.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 16384) return -1;
+    static const ScratchDrive drive;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::vector<CollectionEntry> entries = ParseCollection(text);
+    const BuiltDataSet built = BuildDataSet(entries);
+    if (built.Refused()) {
+        FuzzCheck(built.files.index.empty() && built.files.quotations.empty() &&
+                      built.files.authors.empty(),
+                  "a refused collection leaves the files empty");
+        return 0;
+    }
+    FuzzCheck(built.files.index.size() == entries.size() * IndexRecordSize,
+              "one index record per entry");
+    drive.Write(IndexFileLeaf, built.files.index);
+    drive.Write(QuotationFileLeaf, built.files.quotations);
+    drive.Write(AuthorFileLeaf, built.files.authors);
+
+    std::ostringstream listing, report;
+    FuzzCheck(ListDataSet(drive.Root(), listing, report) == 0, "what pack wrote lists cleanly");
+    FuzzCheck(report.str().empty(), "the listing reports nothing");
+    const std::vector<CollectionEntry> listed = ParseCollection(listing.str());
+    FuzzCheck(listed.size() == entries.size(), "every entry is listed");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        FuzzCheck(listed[i].quotation == entries[i].quotation, "the quotation lists back");
+        FuzzCheck(listed[i].author == entries[i].author, "the author lists back");
+    }
+    if (built.warnings.empty()) {
+        std::ostringstream findings;
+        FuzzCheck(CheckDataSet(drive.Root(), findings) == 0, "what pack wrote passes check");
+    }
+    return 0;
+}

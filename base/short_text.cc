@@ -1,5 +1,8 @@
 #include "base/short_text.h"
 
+#include <algorithm>
+#include <cstring>
+
 ShortText Join(const ShortText& a, const ShortText& b) {
     ShortText joined;
     joined.Store(a);
@@ -15,15 +18,33 @@ ShortText Copy(const ShortText& text, int p, int n) {
     return part;
 }
 
+// Insert and Delete move the bytes in place: the text expansion calls them
+// for every fragment code, and building the joined copies cost a thousand
+// instructions a call.
 void Insert(const ShortText& inserted, ShortText& target, int p) {
+    if (&inserted == &target) {
+        const ShortText copy = inserted;
+        Insert(copy, target, p);
+        return;
+    }
     if (p < 1) p = 1;
     if (p > target.Length()) p = target.Length() + 1;
-    ShortText result =
-        Join(Join(Copy(target, 1, p - 1), inserted), Copy(target, p, ShortText::Limit));
-    target.Store(result);
+    // The join keeps 255 characters and the store the target's maximum, no more.
+    const int before = p - 1;
+    const int room = target.Maximum() - before;
+    const int middle = std::min(inserted.Length(), room);
+    const int after = std::min(target.Length() - before, room - middle);
+    std::memmove(target.bytes_ + before + middle, target.bytes_ + before,
+                 static_cast<std::size_t>(after));
+    std::memcpy(target.bytes_ + before, inserted.bytes_, static_cast<std::size_t>(middle));
+    target.length_ = static_cast<std::uint8_t>(before + middle + after);
 }
 
 void Delete(ShortText& target, int p, int n) {
     if (p < 1 || p > target.Length() || n <= 0) return;
-    target.Store(Join(Copy(target, 1, p - 1), Copy(target, p + n, ShortText::Limit)));
+    const int removed = std::min(n, target.Length() - p + 1);
+    const int after = target.Length() - (p - 1) - removed;
+    std::memmove(target.bytes_ + p - 1, target.bytes_ + p - 1 + removed,
+                 static_cast<std::size_t>(after));
+    target.length_ = static_cast<std::uint8_t>(target.Length() - removed);
 }

@@ -74,6 +74,9 @@ class ShortText {
     }
 
   private:
+    friend void Insert(const ShortText& inserted, ShortText& target, int p);
+    friend void Delete(ShortText& target, int p, int n);
+
     static constexpr std::uint8_t ClampMaximum(int maximum) {
         return static_cast<std::uint8_t>(maximum < 1 ? 1 : maximum > Limit ? Limit : maximum);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -81,6 +83,53 @@ TEST(ShortText, JoinCopyInsertDelete) {
         ShortText target(c.target);
         Delete(target, c.p, c.n);
         EXPECT_EQ(S(target), c.result) << c.target << " " << c.p << " " << c.n;
+    }
+}
+
+// Insert and Delete against the rules written out with strings, over random
+// texts, maxima, positions and counts, the inserted text the target itself too.
+TEST(ShortText, InsertAndDeleteFollowTheJoinRules) {
+    std::uint32_t state = 12345;
+    const auto next = [&state](int bound) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(bound));
+    };
+    const auto text = [&next](int length) {
+        std::string bytes;
+        for (int i = 0; i < length; ++i) bytes += static_cast<char>('a' + next(26));
+        return bytes;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const int maximum = 1 + next(255);
+        const std::string stored = text(next(maximum + 1));
+        const std::string inserted = text(next(256));
+        const int p = next(stored.size() + 5) - 2;
+        const int n = next(300) - 2;
+
+        // Insert: before p, the inserted text, from p on; 255 kept, then the maximum.
+        const int at = std::clamp(p, 1, static_cast<int>(stored.size()) + 1);
+        std::string joined = stored.substr(0, at - 1) + inserted + stored.substr(at - 1);
+        joined = joined.substr(0, 255).substr(0, maximum);
+        ShortText target(stored, maximum);
+        Insert(ShortText(inserted), target, p);
+        EXPECT_EQ(S(target), joined) << stored << " + " << inserted << " at " << p;
+
+        std::string doubled = stored.substr(0, at - 1) + stored + stored.substr(at - 1);
+        doubled = doubled.substr(0, maximum);
+        ShortText itself(stored, maximum);
+        Insert(itself, itself, p);
+        EXPECT_EQ(S(itself), doubled) << stored << " into itself at " << p;
+
+        // Delete: before p with what follows p + n; nothing outside the text.
+        std::string left = stored;
+        if (p >= 1 && p <= static_cast<int>(stored.size()) && n > 0) {
+            left = stored.substr(0, p - 1) +
+                   (p - 1 + n < static_cast<int>(stored.size()) ? stored.substr(p - 1 + n) : "");
+        }
+        ShortText shortened(stored, maximum);
+        Delete(shortened, p, n);
+        EXPECT_EQ(S(shortened), left) << stored << " less " << n << " at " << p;
+        EXPECT_EQ(shortened.Maximum(), maximum);
     }
 }
 

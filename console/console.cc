@@ -10,6 +10,7 @@ int CursorRow;
 std::uint8_t CurrentForeground;
 std::uint8_t CurrentBackground;
 int PendingBells;
+std::uint32_t ChangedRows;
 volatile std::sig_atomic_t BreakRequest = 0;
 
 namespace {
@@ -18,15 +19,23 @@ Cell& CellAt(int column, int row) { return Screen[row - 1][column - 1]; }
 
 Cell Blank() { return {' ', CurrentForeground, CurrentBackground}; }
 
+// Rows top to bottom, counted from 1.
+void MarkRows(int top, int bottom) {
+    ChangedRows |=
+        ((std::uint32_t{2} << (bottom - 1)) - 1) & ~((std::uint32_t{1} << (top - 1)) - 1);
+}
+
 void ScrollWindowUp() {
     for (int row = TextWindow.top; row < TextWindow.bottom; ++row) {
         for (int column = TextWindow.left; column <= TextWindow.right; ++column) {
             CellAt(column, row) = CellAt(column, row + 1);
         }
     }
+    const Cell blank = Blank();
     for (int column = TextWindow.left; column <= TextWindow.right; ++column) {
-        CellAt(column, TextWindow.bottom) = Blank();
+        CellAt(column, TextWindow.bottom) = blank;
     }
+    MarkRows(TextWindow.top, TextWindow.bottom);
 }
 
 void LineFeed() {
@@ -53,6 +62,7 @@ void WriteByte(std::uint8_t byte) {
             return;
         default:
             CellAt(CursorColumn, CursorRow) = {byte, CurrentForeground, CurrentBackground};
+            ChangedRows |= std::uint32_t{1} << (CursorRow - 1);
             if (++CursorColumn > TextWindow.right) {
                 CursorColumn = TextWindow.left;
                 LineFeed();
@@ -72,6 +82,7 @@ void ResetConsole() {
     for (auto& row : Screen) {
         for (auto& cell : row) cell = Blank();
     }
+    MarkRows(1, ScreenRows);
     TextWindow = {1, 1, ScreenColumns, ScreenRows};
     CursorColumn = 1;
     CursorRow = 1;
@@ -86,11 +97,14 @@ void SetTextWindow(int x1, int y1, int x2, int y2) {
 }
 
 void ClearTextWindow() {
+    // Each cell stored may alias the colours: the blank is made once.
+    const Cell blank = Blank();
     for (int row = TextWindow.top; row <= TextWindow.bottom; ++row) {
         for (int column = TextWindow.left; column <= TextWindow.right; ++column) {
-            CellAt(column, row) = Blank();
+            CellAt(column, row) = blank;
         }
     }
+    MarkRows(TextWindow.top, TextWindow.bottom);
     CursorColumn = TextWindow.left;
     CursorRow = TextWindow.top;
 }

@@ -46,6 +46,9 @@ extern int CursorRow;
 extern std::uint8_t CurrentForeground;
 extern std::uint8_t CurrentBackground;
 extern int PendingBells;  // bells written since the view was last drawn
+// Bit r - 1 is set for each row r whose cells may have changed since the view
+// last drew them; the view clears it.
+extern std::uint32_t ChangedRows;
 
 // Set (only) by the SIGINT handler; acted upon by EndStatement().
 extern volatile std::sig_atomic_t BreakRequest;

@@ -199,8 +199,9 @@ std::string_view TerminalUpdate() {
     static_assert(sizeof(Cell) == 3, "rows are compared as bytes");
     for (int row = 1; row <= DrawnRows; ++row) {
         // A statement changes a row or a few: the others are skipped whole.
-        if (Painted && std::memcmp(Screen[row - 1], Drawn[row - 1],
-                                   static_cast<std::size_t>(DrawnColumns) * sizeof(Cell)) == 0) {
+        if (Painted && ((ChangedRows >> (row - 1) & 1) == 0 ||
+                        std::memcmp(Screen[row - 1], Drawn[row - 1],
+                                    static_cast<std::size_t>(DrawnColumns) * sizeof(Cell)) == 0)) {
             continue;
         }
         const Cell* cells = Screen[row - 1];
@@ -216,6 +217,7 @@ std::string_view TerminalUpdate() {
         std::memcpy(Drawn[row - 1], cells, static_cast<std::size_t>(DrawnColumns) * sizeof(Cell));
     }
     Painted = true;
+    ChangedRows = 0;
 
     // The console's cursor, or the nearest cell of a smaller terminal.
     const int column = std::min(CursorColumn, DrawnColumns);

@@ -1,5 +1,8 @@
 #include "console/cp437.h"
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 // Each byte's glyph in UTF-8, as a terminal of the PC's code page draws it.
@@ -40,6 +43,26 @@ constexpr std::string_view Glyphs[256] = {
 };
 // clang-format on
 
+// The same glyphs packed by value: a table of pointers would cost the
+// program 256 relocations at every start.
+struct PackedGlyph {
+    char bytes[3];
+    std::uint8_t length;
+};
+
+constexpr auto PackedGlyphs = [] {
+    std::array<PackedGlyph, 256> packed{};
+    for (std::size_t byte = 0; byte < packed.size(); ++byte) {
+        const std::string_view glyph = Glyphs[byte];
+        for (std::size_t i = 0; i < glyph.size(); ++i) packed[byte].bytes[i] = glyph[i];
+        packed[byte].length = static_cast<std::uint8_t>(glyph.size());
+    }
+    return packed;
+}();
+
 }  // namespace
 
-std::string_view Cp437Glyph(std::uint8_t byte) { return Glyphs[byte]; }
+std::string_view Cp437Glyph(std::uint8_t byte) {
+    const PackedGlyph& glyph = PackedGlyphs[byte];
+    return {glyph.bytes, glyph.length};
+}

@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <cstring>
+
 #include "console/terminal.h"
 #include "console/view.h"
 
@@ -25,17 +27,28 @@ void MarkRows(int top, int bottom) {
         ((std::uint32_t{2} << (bottom - 1)) - 1) & ~((std::uint32_t{1} << (top - 1)) - 1);
 }
 
-void ScrollWindowUp() {
-    for (int row = TextWindow.top; row < TextWindow.bottom; ++row) {
-        for (int column = TextWindow.left; column <= TextWindow.right; ++column) {
-            CellAt(column, row) = CellAt(column, row + 1);
-        }
-    }
+// Rows top to bottom of the window, its columns only, become blanks in the
+// current colours: the first row cell by cell, the others copied from it.
+void BlankRows(int top, int bottom) {
+    const Rectangle window = TextWindow;  // every cell stored could alias it
     const Cell blank = Blank();
-    for (int column = TextWindow.left; column <= TextWindow.right; ++column) {
-        CellAt(column, TextWindow.bottom) = blank;
+    const std::size_t width = static_cast<std::size_t>(window.right) - window.left + 1;
+    Cell* const first = &CellAt(window.left, top);
+    for (std::size_t i = 0; i < width; ++i) first[i] = blank;
+    for (int row = top + 1; row <= bottom; ++row) {
+        std::memcpy(&CellAt(window.left, row), first, width * sizeof(Cell));
     }
-    MarkRows(TextWindow.top, TextWindow.bottom);
+    MarkRows(top, bottom);
+}
+
+void ScrollWindowUp() {
+    const Rectangle window = TextWindow;
+    const std::size_t width = static_cast<std::size_t>(window.right) - window.left + 1;
+    for (int row = window.top; row < window.bottom; ++row) {
+        std::memcpy(&CellAt(window.left, row), &CellAt(window.left, row + 1), width * sizeof(Cell));
+    }
+    BlankRows(window.bottom, window.bottom);
+    MarkRows(window.top, window.bottom);
 }
 
 void LineFeed() {
@@ -79,11 +92,8 @@ void PutBlanks(int count) {
 void ResetConsole() {
     CurrentForeground = 7;
     CurrentBackground = 0;
-    for (auto& row : Screen) {
-        for (auto& cell : row) cell = Blank();
-    }
-    MarkRows(1, ScreenRows);
     TextWindow = {1, 1, ScreenColumns, ScreenRows};
+    BlankRows(1, ScreenRows);
     CursorColumn = 1;
     CursorRow = 1;
     PendingBells = 0;
@@ -97,14 +107,7 @@ void SetTextWindow(int x1, int y1, int x2, int y2) {
 }
 
 void ClearTextWindow() {
-    // Each cell stored may alias the colours: the blank is made once.
-    const Cell blank = Blank();
-    for (int row = TextWindow.top; row <= TextWindow.bottom; ++row) {
-        for (int column = TextWindow.left; column <= TextWindow.right; ++column) {
-            CellAt(column, row) = blank;
-        }
-    }
-    MarkRows(TextWindow.top, TextWindow.bottom);
+    BlankRows(TextWindow.top, TextWindow.bottom);
     CursorColumn = TextWindow.left;
     CursorRow = TextWindow.top;
 }
@@ -123,7 +126,31 @@ void SetBackground(std::uint8_t colour) { CurrentBackground = colour & 7; }
 
 void PutText(const ShortText& text, int width) {
     PutBlanks(width - text.Length());
-    for (int p = 1; p <= text.Length(); ++p) WriteByte(text.At(p));
+    const std::uint8_t* const bytes = text.Bytes();
+    const int length = text.Length();
+    int p = 1;
+    while (p <= length) {
+        // Ordinary bytes that stop short of the window's right column go
+        // straight into their cells, as WriteByte would put them there.
+        const int row = CursorRow;
+        const int right = TextWindow.right;
+        const std::uint8_t foreground = CurrentForeground;
+        const std::uint8_t background = CurrentBackground;
+        Cell* const cells = Screen[row - 1];
+        int column = CursorColumn;
+        const int first = p;
+        for (; p <= length && column < right; ++p, ++column) {
+            const std::uint8_t byte = bytes[p - 1];
+            if (byte == 7 || byte == 8 || byte == 10 || byte == 13) break;
+            cells[column - 1] = {byte, foreground, background};
+        }
+        if (p > first) {
+            CursorColumn = column;
+            ChangedRows |= std::uint32_t{1} << (row - 1);
+        }
+        // A control byte, or the right column's byte with its wrap.
+        if (p <= length) WriteByte(bytes[p++ - 1]);
+    }
 }
 
 void PutChar(std::uint8_t character, int width) {

@@ -178,6 +178,18 @@ int PaintPlainRun(int column, int row) {
     return column;
 }
 
+// The first column from `column` on whose cell differs from what was drawn,
+// or DrawnColumns + 1: eight cells at a time while they all match.
+int NextChangedColumn(const Cell* cells, const Cell* drawn, int column) {
+    constexpr int Stride = 8;
+    while (column + Stride - 1 <= DrawnColumns &&
+           std::memcmp(cells + column - 1, drawn + column - 1, Stride * sizeof(Cell)) == 0) {
+        column += Stride;
+    }
+    while (column <= DrawnColumns && cells[column - 1] == drawn[column - 1]) ++column;
+    return column;
+}
+
 }  // namespace
 
 void StartTerminalView(int columns, int rows) {
@@ -207,10 +219,8 @@ std::string_view TerminalUpdate() {
         const Cell* cells = Screen[row - 1];
         int column = 1;
         while (column <= DrawnColumns) {
-            if (Painted && cells[column - 1] == Drawn[row - 1][column - 1]) {
-                ++column;
-                continue;
-            }
+            if (Painted) column = NextChangedColumn(cells, Drawn[row - 1], column);
+            if (column > DrawnColumns) break;
             PaintCell(column, row, cells[column - 1]);
             column = PaintPlainRun(column + 1, row);
         }

@@ -98,6 +98,9 @@ std::uint16_t MapDataFileName(const char* root, const ShortText& name, HostPath&
 std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& path,
                            struct stat& status) {
     if (const std::uint16_t code = MapDataFileName(root, name, path); code != 0) return code;
+    // Where the name exists as written, so does each of its components: one
+    // stat answers for all of them.
+    if (stat(path.text, &status) == 0) return 0;
     const std::size_t full_length = path.length;
     // Walk the name's own components: each ends at the next '/' or at the end.
     std::size_t at = std::strlen(root);

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,16 +15,11 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    std::perror(what);
-    std::exit(2);
-}
-
 long HighWaterKib(pid_t child) {
     char path[64];
     (void)std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(child));
     FILE* status = std::fopen(path, "r");
-    if (status == nullptr) Fail(path);
+    if (status == nullptr) FailBench(path);
     char line[256];
     long kib = -1;
     while (std::fgets(line, sizeof line, status) != nullptr) {
@@ -45,21 +38,14 @@ void Discard(int master) {
 }  // namespace
 
 long PeakResidentKib(const Command& command) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) Fail("vesk-bench: pty");
-    char slave_path[128];
-    if (ptsname_r(master, slave_path, sizeof slave_path) != 0) Fail("vesk-bench: ptsname");
-    const int held = open(slave_path, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    winsize size{};
-    size.ws_col = TerminalColumns;
-    size.ws_row = TerminalRows;
-    if (held < 0 || ioctl(master, TIOCSWINSZ, &size) != 0) Fail("vesk-bench: slave");
+    const BenchTerminal terminal = OpenBenchTerminal();
+    const int master = terminal.master;
 
     const pid_t child = fork();
-    if (child < 0) Fail("vesk-bench: fork");
+    if (child < 0) FailBench("vesk-bench: fork");
     if (child == 0) {
         setsid();
-        const int slave = open(slave_path, O_RDWR);
+        const int slave = open(terminal.slave_path.c_str(), O_RDWR);
         if (slave < 0) _exit(126);
         dup2(slave, STDIN_FILENO);
         dup2(slave, STDOUT_FILENO);
@@ -75,7 +61,7 @@ long PeakResidentKib(const Command& command) {
     for (;;) {
         int status = 0;
         const pid_t got = waitpid(child, &status, WNOHANG);
-        if (got < 0 && errno != EINTR) Fail("vesk-bench: waitpid");
+        if (got < 0 && errno != EINTR) FailBench("vesk-bench: waitpid");
         if (got == 0) {
             pollfd waiting{master, POLLIN, 0};
             poll(&waiting, 1, 1);
@@ -101,7 +87,7 @@ long PeakResidentKib(const Command& command) {
                reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr): the signal
                    static_cast<long>(forwarded)));
     }
-    close(held);
+    close(terminal.slave);
     Discard(master);
     close(master);
     return kib;

@@ -16,41 +16,10 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    std::perror(what);
-    std::exit(2);
-}
-
 long long NowNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-// The benchmark holds the slave open too (never as its controlling terminal),
-// so that the master does not hang up before the child has opened it.
-struct Terminal {
-    int master = -1;
-    int slave = -1;
-    std::string slave_path;
-};
-
-Terminal OpenTerminal() {
-    Terminal terminal;
-    terminal.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (terminal.master < 0 || grantpt(terminal.master) != 0 || unlockpt(terminal.master) != 0) {
-        Fail("vesk-bench: pseudo-terminal");
-    }
-    char name[128];
-    if (ptsname_r(terminal.master, name, sizeof name) != 0) Fail("vesk-bench: ptsname");
-    terminal.slave_path = name;
-    terminal.slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal.slave < 0) Fail("vesk-bench: open slave");
-    winsize size{};
-    size.ws_col = TerminalColumns;
-    size.ws_row = TerminalRows;
-    if (ioctl(terminal.master, TIOCSWINSZ, &size) != 0) Fail("vesk-bench: TIOCSWINSZ");
-    return terminal;
 }
 
 // Reads what is waiting on the master; false once nothing is.
@@ -75,15 +44,38 @@ pid_t Spawn(const Command& command, const posix_spawn_file_actions_t& actions, s
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         errno = error;
-        Fail(command.argv[0]);
+        FailBench(command.argv[0]);
     }
     return child;
 }
 
 }  // namespace
 
+void FailBench(const char* what) {
+    std::perror(what);
+    std::exit(2);
+}
+
+BenchTerminal OpenBenchTerminal() {
+    BenchTerminal terminal;
+    terminal.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (terminal.master < 0 || grantpt(terminal.master) != 0 || unlockpt(terminal.master) != 0) {
+        FailBench("vesk-bench: pseudo-terminal");
+    }
+    char name[128];
+    if (ptsname_r(terminal.master, name, sizeof name) != 0) FailBench("vesk-bench: ptsname");
+    terminal.slave_path = name;
+    terminal.slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal.slave < 0) FailBench("vesk-bench: open slave");
+    winsize size{};
+    size.ws_col = TerminalColumns;
+    size.ws_row = TerminalRows;
+    if (ioctl(terminal.master, TIOCSWINSZ, &size) != 0) FailBench("vesk-bench: TIOCSWINSZ");
+    return terminal;
+}
+
 RunResult RunOnTerminal(const Command& command, bool keep_output) {
-    const Terminal terminal = OpenTerminal();
+    const BenchTerminal terminal = OpenBenchTerminal();
     // The new session's first terminal opened becomes its controlling terminal.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -96,18 +88,18 @@ RunResult RunOnTerminal(const Command& command, bool keep_output) {
     const long long start = NowNs();
     const pid_t child = Spawn(command, actions, POSIX_SPAWN_SETSID);
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-    if (ended < 0) Fail("vesk-bench: pidfd_open");
+    if (ended < 0) FailBench("vesk-bench: pidfd_open");
     pollfd watched[2] = {{terminal.master, POLLIN, 0}, {ended, POLLIN, 0}};
     for (;;) {
         if (poll(watched, 2, -1) < 0) {
             if (errno == EINTR) continue;
-            Fail("vesk-bench: poll");
+            FailBench("vesk-bench: poll");
         }
         if (watched[1].revents != 0) break;
         if ((watched[0].revents & POLLIN) != 0) Drain(terminal.master, result, keep_output);
     }
     while (waitpid(child, &result.wait_status, 0) < 0) {
-        if (errno != EINTR) Fail("vesk-bench: waitpid");
+        if (errno != EINTR) FailBench("vesk-bench: waitpid");
     }
     result.wall_ns = NowNs() - start;
 
@@ -132,7 +124,7 @@ RunResult RunDetached(const Command& command) {
     const long long start = NowNs();
     const pid_t child = Spawn(command, actions, POSIX_SPAWN_SETSID);
     while (waitpid(child, &result.wait_status, 0) < 0) {
-        if (errno != EINTR) Fail("vesk-bench: waitpid");
+        if (errno != EINTR) FailBench("vesk-bench: waitpid");
     }
     result.wall_ns = NowNs() - start;
     posix_spawn_file_actions_destroy(&actions);

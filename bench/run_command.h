@@ -24,6 +24,19 @@ struct RunResult {
 constexpr int TerminalColumns = 80;
 constexpr int TerminalRows = 25;
 
+// A fresh 80x25 pseudo-terminal, both ends non-inheritable. The benchmark
+// holds the slave open too (never as its controlling terminal), so that the
+// master does not hang up before a child has opened it by `slave_path`.
+struct BenchTerminal {
+    int master = -1;  // non-blocking
+    int slave = -1;
+    std::string slave_path;
+};
+BenchTerminal OpenBenchTerminal();
+
+// Says what failed, with errno's text, and ends the benchmark with status 2.
+[[noreturn]] void FailBench(const char* what);
+
 // Aborts with a message when no terminal or process can be had.
 RunResult RunOnTerminal(const Command& command, bool keep_output);
 

@@ -94,6 +94,7 @@ deb:
 
 test-deb: deb build
 	@scripts/need-packages $(TEST_PACKAGES) man-db bsdextrautils
+	@cmake --build $(BUILD) -j $(JOBS) --target installed_package_test
 	package/test-deb $(BUILD) $(DEB_BUILD)
 
 clean:

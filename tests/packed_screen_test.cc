@@ -58,16 +58,7 @@ TEST(PackedScreen, Vesk300ShowsWhatPackWrote) {
         DriveRoot drive;
         drive.RemoveVesk();
         PackInto(drive, "%\n" + quotation + "\n-- " + author + "\n%\n");
-        const ExpectedScreen expected = CompleteRun(WindowFor(quotation, author));
-
-        const TmuxResult terminal = RunVeskOnTerminal(drive);
-        ASSERT_TRUE(terminal.ran);
-        EXPECT_EQ(terminal.exit_status, 0);
-        EXPECT_EQ(expected.Differences(terminal.screen), "");
-
-        const ProcessResult plain = RunVeskToFile(drive);
-        EXPECT_EQ(plain.exit_status, 0);
-        EXPECT_EQ(plain.output, expected.PlainText());
+        ExpectCompleteRunShows(drive, CompleteRun(WindowFor(quotation, author)));
     }
 }
 

@@ -144,16 +144,7 @@ TEST(QuotationScreen, TerminalAndPlainTextOfEveryLayout) {
         DataSet set;
         set.Add(c.stored_quote, c.stored_author);
         const DriveRoot drive(set);
-        const ExpectedScreen expected = CompleteRun(WindowRows(c));
-
-        const TmuxResult terminal = RunVeskOnTerminal(drive);
-        ASSERT_TRUE(terminal.ran);
-        EXPECT_EQ(terminal.exit_status, 0);
-        EXPECT_EQ(expected.Differences(terminal.screen), "");
-
-        const ProcessResult plain = RunVeskToFile(drive);
-        EXPECT_EQ(plain.exit_status, 0);
-        EXPECT_EQ(plain.output, expected.PlainText());
+        ExpectCompleteRunShows(drive, CompleteRun(WindowRows(c)));
     }
 }
 

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/child.h"
 #include "tests/support/process.h"
 #include "tests/support/pty.h"
-#include "tests/support/reap.h"
 
 namespace {
 

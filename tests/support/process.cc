@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/support/reap.h"
+#include "tests/support/child.h"
 
 ProcessResult RunProcess(const std::string& program, const ProcessOptions& options) {
     int out[2] = {-1, -1};
@@ -19,19 +19,7 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
             close(out[1]);
         }
         setenv("VESK_DRIVE", VESK_FIXTURE_DRIVE, 1);
-        for (const std::string& setting : options.environment) {
-            const std::size_t equals = setting.find('=');
-            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-        }
-        if (options.in_child) options.in_child();
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : options.arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecInChild(program, options.arguments, options.environment, options.in_child);
     }
     ProcessResult result;
     if (options.capture_output) {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tests/support/child.h"
 #include "tests/support/emulated_terminal.h"
-#include "tests/support/reap.h"
 
 Pty OpenPty(int columns, int rows) {
     Pty pty;
@@ -64,19 +64,7 @@ PtyResult RunOnPty(const std::string& program, const PtyOptions& options) {
     if (child == 0) {
         close(pty.master);
         AttachToPty(pty.slave, true);
-        for (const std::string& setting : options.environment) {
-            const std::size_t equals = setting.find('=');
-            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-        }
-        if (options.in_child) options.in_child();
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& argument : options.arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        ExecInChild(program, options.arguments, options.environment, options.in_child);
     }
     close(pty.slave);
     result.output = ReadPtyOutput(pty.master);

@@ -1,6 +1,7 @@
 #include "tests/support/vesk_screens.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "tests/support/user_run.h"
@@ -27,6 +28,17 @@ PtyResult RunVeskOnPty(const DriveRoot& drive, const VeskRun& run) {
     const std::vector<std::string> command = AsNobody(UserCopyOfVesk300(), Environment(drive, run));
     return RunOnPty(command[0],
                     {.arguments = std::vector<std::string>(command.begin() + 1, command.end())});
+}
+
+void ExpectCompleteRunShows(const DriveRoot& drive, const ExpectedScreen& expected) {
+    const TmuxResult terminal = RunVeskOnTerminal(drive);
+    ASSERT_TRUE(terminal.ran);
+    EXPECT_EQ(terminal.exit_status, 0);
+    EXPECT_EQ(expected.Differences(terminal.screen), "");
+
+    const ProcessResult plain = RunVeskToFile(drive);
+    EXPECT_EQ(plain.exit_status, 0);
+    EXPECT_EQ(plain.output, expected.PlainText());
 }
 
 ProcessResult RunVeskToFile(const DriveRoot& drive, const VeskRun& run) {

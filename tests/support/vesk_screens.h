@@ -31,6 +31,10 @@ PtyResult RunVeskOnPty(const DriveRoot& drive, const VeskRun& run = {});
 // With standard output sent to a file; `output` is what the file holds.
 ProcessResult RunVeskToFile(const DriveRoot& drive, const VeskRun& run = {});
 
+// Runs vesk300 on `drive` both in tmux and into a file, and expects each run
+// to complete with status 0 and show `expected`.
+void ExpectCompleteRunShows(const DriveRoot& drive, const ExpectedScreen& expected);
+
 // `text` preceded by the blanks it lacks to fill `width` columns.
 std::string RightAligned(const std::string& text, std::size_t width);
 

@@ -235,13 +235,14 @@ TEST(WriteDataSet, RefusesASetFolderHoldingAnythingElse) {
     const Refused cases[] = {
         {"a text file", [](DriveRoot& d) { WriteHostFile(d.VeskPath() + "/notes.txt", "mine"); },
          "notes.txt"},
-        {"a folder", [](DriveRoot& d) { mkdir((d.VeskPath() + "/old").c_str(), 0755); }, "old"},
+        {"a folder",
+         [](DriveRoot& d) { ASSERT_EQ(mkdir((d.VeskPath() + "/old").c_str(), 0755), 0); }, "old"},
         {"a data file name that is a folder",
          [](DriveRoot& d) { d.ReplaceWithDirectory(DataFileRole::Author); }, "vesk300a.dat"},
         {"a link under a data file name",
          [](DriveRoot& d) {
              d.Remove(DataFileRole::Index);
-             symlink("/etc/passwd", d.FilePath(DataFileRole::Index).c_str());
+             ASSERT_EQ(symlink("/etc/passwd", d.FilePath(DataFileRole::Index).c_str()), 0);
          },
          "vesk300i.dat"},
     };

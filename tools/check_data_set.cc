@@ -58,24 +58,38 @@ Finding ReadFailure(const char* what, std::int16_t start, const IoStatus& status
     return {"1", text + " cannot be read: " + DescribeStatus(status)};
 }
 
-TextCheck CheckQuotation(DataSetReader& set, std::int16_t start) {
-    TextCheck check;
-    ShortText stored;
-    bool cut = false;
-    const IoStatus status = set.ReadQuotation(start, stored, cut);
+// Takes the outcome of reading one text and makes the checks that quotations
+// and authors share; returns the text expanded, or nothing when it could not
+// be read.
+std::optional<ShortText> CheckStoredText(const char* what, int maximum, const IoStatus& status,
+                                         const ShortText& stored, bool cut, std::int16_t start,
+                                         TextCheck& check) {
     if (!status.Ok()) {
-        check.findings.push_back(ReadFailure("quotation", start, status));
-        return check;
+        check.findings.push_back(ReadFailure(what, start, status));
+        return std::nullopt;
     }
     if (cut) {
-        check.findings.push_back({"4", "quotation at record " + std::to_string(start) +
-                                           " has more than 255 bytes before its zero"});
+        check.findings.push_back({"4", std::string(what) + " at record " + std::to_string(start) +
+                                           " has more than " + std::to_string(maximum) +
+                                           " bytes before its zero"});
     }
     check.readable = true;
     check.stored_bytes = stored.Length();
     check.characters = static_cast<long>(FullExpansionLength(stored.View()));
     const ShortText expanded = ExpandText(stored);
-    CheckBytes("quotation", stored, expanded, check.findings);
+    CheckBytes(what, stored, expanded, check.findings);
+    return expanded;
+}
+
+TextCheck CheckQuotation(DataSetReader& set, std::int16_t start) {
+    TextCheck check;
+    ShortText stored;
+    bool cut = false;
+    const IoStatus status = set.ReadQuotation(start, stored, cut);
+    const std::optional<ShortText> read =
+        CheckStoredText("quotation", MaxQuotationBytes, status, stored, cut, start, check);
+    if (!read) return check;
+    const ShortText& expanded = *read;
     const LineCount lines = CountLines(expanded);
     if (lines.forced_cuts > 0) {
         check.findings.push_back(
@@ -96,19 +110,10 @@ TextCheck CheckAuthor(DataSetReader& set, std::int16_t start) {
     ShortText stored;
     bool cut = false;
     const IoStatus status = set.ReadAuthor(start, stored, cut);
-    if (!status.Ok()) {
-        check.findings.push_back(ReadFailure("author", start, status));
-        return check;
-    }
-    if (cut) {
-        check.findings.push_back({"4", "author at record " + std::to_string(start) +
-                                           " has more than 39 bytes before its zero"});
-    }
-    check.readable = true;
-    check.stored_bytes = stored.Length();
-    check.characters = static_cast<long>(FullExpansionLength(stored.View()));
-    const ShortText expanded = ExpandText(stored);
-    CheckBytes("author", stored, expanded, check.findings);
+    const std::optional<ShortText> read =
+        CheckStoredText("author", MaxAuthorBytes, status, stored, cut, start, check);
+    if (!read) return check;
+    const ShortText& expanded = *read;
     if (expanded.Length() > AuthorFieldWidth) {
         check.findings.push_back({"width", "author at record " + std::to_string(start) + " is " +
                                                std::to_string(expanded.Length()) +

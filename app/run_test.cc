@@ -9,6 +9,7 @@
 #include "app/names_and_date.h"
 #include "app/random.h"
 #include "app/run_end.h"
+#include "tests/support/exit_output.h"
 
 namespace {
 
@@ -66,44 +67,32 @@ TEST(RuntimeError, SourceFilesHaveFixedNumbers) {
     EXPECT_EQ(SourceFileNumber("/src/app/unknown.cc"), 0);
 }
 
-// Runs `failing` in a child whose standard output goes to a file, and returns
-// what it wrote there.
-std::string OutputOfDeath(void (*failing)()) {
-    char path[] = "/tmp/vesk-death-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_EXIT(
-        {
-            dup2(fd, STDOUT_FILENO);
-            failing();
-        },
-        testing::ExitedWithCode(5), "");
-    std::string written(200, '\0');
-    written.resize(static_cast<std::size_t>(pread(fd, written.data(), written.size(), 0)));
-    close(fd);
-    unlink(path);
-    return written;
-}
-
 TEST(RuntimeError, FailedCheckEndsTheRunWithItsCodeAndLocation) {
-    const std::string first = OutputOfDeath([] {
-        LastIoResult = {5, false, {}};
-        CheckIoResult();
-    });
-    const std::string second = OutputOfDeath([] {
-        LastIoResult = {5, false, {}};
-        CheckIoResult();
-    });
+    const std::string first = OutputOfExit(
+        [] {
+            LastIoResult = {5, false, {}};
+            CheckIoResult();
+        },
+        5);
+    const std::string second = OutputOfExit(
+        [] {
+            LastIoResult = {5, false, {}};
+            CheckIoResult();
+        },
+        5);
     EXPECT_EQ(first.substr(first.size() - 33, 20), "Runtime error 005 at");
     EXPECT_EQ(first.substr(first.size() - 3), ".\r\n");
     // The message is the last thing written, after the final screen.
     EXPECT_EQ(first.size(), 25u + 33u);
     EXPECT_NE(first, second);  // two checks, two locations
 
-    const std::string located = OutputOfDeath([] {
-        LastIoResult = Fail(5);
-        CheckIoResult();
-    });
-    const std::string line = std::to_string(__LINE__ - 3);
+    const std::string located = OutputOfExit(
+        [] {
+            LastIoResult = Fail(5);
+            CheckIoResult();
+        },
+        5);
+    const std::string line = std::to_string(__LINE__ - 4);
     char expected[10];
     std::snprintf(expected, sizeof expected, "%04X", static_cast<unsigned>(std::stoi(line)));
     EXPECT_NE(located.find(std::string(":") + expected + "."), std::string::npos) << located;

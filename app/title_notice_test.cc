@@ -9,6 +9,7 @@
 #include "app/title_line.h"
 #include "console/console.h"
 #include "console/view.h"
+#include "tests/support/exit_output.h"
 
 namespace {
 
@@ -26,6 +27,21 @@ std::string At(int column, const std::string& text) {
 }
 
 const std::string Blank80(80, ' ');
+
+// Every cell of the screen and the current colours are yellow on blue, and
+// the cursor stands at (column, row).
+void ExpectYellowOnBlueWithCursorAt(int column, int row) {
+    for (const auto& screen_row : Screen) {
+        for (const Cell& cell : screen_row) {
+            ASSERT_EQ(cell.foreground, Yellow);
+            ASSERT_EQ(cell.background, Blue);
+        }
+    }
+    EXPECT_EQ(CursorColumn, column);
+    EXPECT_EQ(CursorRow, row);
+    EXPECT_EQ(CurrentForeground, Yellow);
+    EXPECT_EQ(CurrentBackground, Blue);
+}
 
 void ShowFirstScreen() {
     ResetConsole();
@@ -63,16 +79,7 @@ TEST(TitleLine, ColumnsOfEveryField) {
     }
     EXPECT_EQ(title[79], ' ');
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(RowText(row), Blank80) << row;
-    for (const auto& row : Screen) {
-        for (const Cell& cell : row) {
-            ASSERT_EQ(cell.foreground, Yellow);
-            ASSERT_EQ(cell.background, Blue);
-        }
-    }
-    EXPECT_EQ(CursorColumn, 1);
-    EXPECT_EQ(CursorRow, 3);
-    EXPECT_EQ(CurrentForeground, Yellow);
-    EXPECT_EQ(CurrentBackground, Blue);
+    ExpectYellowOnBlueWithCursorAt(1, 3);
 }
 
 TEST(Notice, RowsThreeToTwelve) {
@@ -93,64 +100,42 @@ TEST(Notice, RowsThreeToTwelve) {
     for (int line = 0; line < 10; ++line) EXPECT_EQ(RowText(3 + line), expected[line]) << line;
     EXPECT_EQ(RowText(2), Blank80);
     for (int row = 13; row <= 25; ++row) EXPECT_EQ(RowText(row), Blank80) << row;
-    for (const auto& row : Screen) {
-        for (const Cell& cell : row) {
-            ASSERT_EQ(cell.foreground, Yellow);
-            ASSERT_EQ(cell.background, Blue);
-        }
-    }
-    EXPECT_EQ(CursorColumn, 1);
-    EXPECT_EQ(CursorRow, 13);
-    EXPECT_EQ(CurrentForeground, Yellow);
-    EXPECT_EQ(CurrentBackground, Blue);
+    ExpectYellowOnBlueWithCursorAt(1, 13);
     // The notice texts fit the field widths they are given.
     EXPECT_EQ(NoticePrefix.Length(), 12);
     EXPECT_EQ(StreetLine.Length(), 24);
     EXPECT_EQ(CityLine.Length(), 18);
 }
 
-// Runs `run` in a child whose standard output is a file, and returns the
-// child's exit status and what it wrote: the final screen as text.
-std::string PlainScreenOfBrokenRun(void (*run)()) {
-    char path[] = "/tmp/vesk-break-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_EXIT(
-        {
-            dup2(fd, STDOUT_FILENO);
-            StartView();
-            run();
-        },
-        testing::ExitedWithCode(255), "");
-    std::string written(4000, '\0');
-    written.resize(static_cast<std::size_t>(pread(fd, written.data(), written.size(), 0)));
-    close(fd);
-    unlink(path);
-    return written;
-}
-
 // A break recorded before a write statement lets that statement be shown
 // whole, then "^C" and a line end, and nothing of the next.
 TEST(BreakRequest, EndsTheRunAfterTheStatementInProgress) {
-    const std::string before_title = PlainScreenOfBrokenRun([] {
-        ResetConsole();
-        RunDate.Store("03/05/26");
-        BreakRequest = 1;
-        ShowTitleLine();
-        ShowNotice();
-    });
+    const std::string before_title = OutputOfExit(
+        [] {
+            StartView();
+            ResetConsole();
+            RunDate.Store("03/05/26");
+            BreakRequest = 1;
+            ShowTitleLine();
+            ShowNotice();
+        },
+        255);
     // The title line leaves the cursor in column 80: "^" ends row 1, "C" wraps.
     EXPECT_EQ(before_title,
               "Brovane Enterprises     VESK300 Ver: 3.00 05/25/88           Run date: 03/05/26^\n"
               "C\n" +
                   std::string(23, '\n'));
 
-    const std::string before_notice = PlainScreenOfBrokenRun([] {
-        ResetConsole();
-        RunDate.Store("03/05/26");
-        ShowTitleLine();
-        BreakRequest = 1;
-        ShowNotice();
-    });
+    const std::string before_notice = OutputOfExit(
+        [] {
+            StartView();
+            ResetConsole();
+            RunDate.Store("03/05/26");
+            ShowTitleLine();
+            BreakRequest = 1;
+            ShowNotice();
+        },
+        255);
     EXPECT_EQ(before_notice,
               "Brovane Enterprises     VESK300 Ver: 3.00 05/25/88           Run date: 03/05/26\n"
               "\n" +

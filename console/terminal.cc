@@ -10,8 +10,9 @@ namespace {
 termios SavedSettings;
 volatile std::sig_atomic_t SettingsTaken = 0;
 
+// Standard input is a terminal, and this process is in its foreground group
+// (tcgetpgrp fails on anything but a terminal).
 bool InForeground() {
-    if (isatty(STDIN_FILENO) != 1) return false;
     const pid_t group = tcgetpgrp(STDIN_FILENO);
     return group != -1 && group == getpgrp();
 }

@@ -74,9 +74,10 @@ bench:
 	@bench/run
 
 # Formatting of all code, static analysis of the product's code (clang-tidy 16
-# knows std::source_location).
+# knows std::source_location), and the folders' includes without a loop.
 lint: build
 	@scripts/need-packages $(LINT_PACKAGES)
+	scripts/check-layers
 	clang-format --dry-run --Werror $$(git ls-files '*.cc' '*.h')
 	clang-tidy-16 -p $(BUILD) --quiet $$(git ls-files '*.cc' | grep -v -e _test.cc -e '^fuzz/' -e '^tests/') 2>&1 \
 	    | grep -E '(warning|error):' ; test $$? -eq 1

@@ -1,12 +1,11 @@
 #include "app/run_sequence.h"
 
-#include "app/colors.h"
-#include "app/constants.h"
-#include "app/names_and_date.h"
 #include "app/notice.h"
-#include "app/random.h"
-#include "app/run_end.h"
-#include "app/runtime.h"
+#include "app/run/colors.h"
+#include "app/run/names_and_date.h"
+#include "app/run/random.h"
+#include "app/run/run_end.h"
+#include "app/run/runtime.h"
 #include "app/title_line.h"
 #include "display/show_quotation.h"
 

@@ -1,10 +1,9 @@
 #include "app/title_line.h"
 
-#include "app/colors.h"
-#include "app/constants.h"
-#include "app/names_and_date.h"
-#include "app/run_end.h"
-#include "app/statement.h"
+#include "app/run/colors.h"
+#include "app/run/names_and_date.h"
+#include "app/run/run_end.h"
+#include "app/run/statement.h"
 #include "console/console.h"
 
 // Columns of the fields: 1-19 maker, 20-31 product code, 32-36 " Ver:",

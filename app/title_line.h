@@ -6,4 +6,12 @@
 // leaves TitleColors set and the cursor at column 1, row 3.
 #pragma once
 
+#include "base/short_text.h"
+
+inline constexpr ShortText MakerName{"Brovane Enterprises"};
+inline constexpr ShortText ProductCode{"VESK300"};
+inline constexpr ShortText VersionLabel{" Ver:"};
+inline constexpr ShortText VersionDate{"05/25/88"};
+inline constexpr ShortText RunDateLabel{"           Run date:"};
+
 void ShowTitleLine();

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/constants.h"
-#include "app/names_and_date.h"
 #include "app/notice.h"
+#include "app/run/colors.h"
+#include "app/run/names_and_date.h"
 #include "app/title_line.h"
 #include "console/console.h"
 #include "console/view.h"

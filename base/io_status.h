@@ -17,6 +17,17 @@ struct IoStatus {
     constexpr bool Ok() const { return code == 0; }
 };
 
+// The runtime error codes with a name. A host failure can also pass its errno
+// on as the code (store/host_errors.h).
+inline constexpr std::uint16_t FileNotFound = 2;
+inline constexpr std::uint16_t PathNotFound = 3;
+inline constexpr std::uint16_t TooManyOpenFiles = 4;
+inline constexpr std::uint16_t AccessDenied = 5;
+inline constexpr std::uint16_t ShortRead = 100;
+inline constexpr std::uint16_t DiskWriteError = 101;
+inline constexpr std::uint16_t DeviceNotReady = 152;
+inline constexpr std::uint16_t GeneralFailure = 162;
+
 constexpr IoStatus Success() { return {}; }
 
 // A failure with `code`, located at the caller.

@@ -5,14 +5,13 @@
 
 #include <cstring>
 
+#include "base/io_status.h"
 #include "base/write_all.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/terminal_view.h"
 
 namespace {
-
-constexpr std::uint16_t DiskWriteError = 101;
 
 bool OnTerminal;
 

@@ -1,12 +1,9 @@
 #include "display/show_quotation.h"
 
 #include <cstdint>
-#include <source_location>
 
-#include "app/colors.h"
-#include "app/constants.h"
-#include "app/run_end.h"
-#include "app/statement.h"
+#include "app/run/colors.h"
+#include "app/run/statement.h"
 #include "console/console.h"
 #include "display/line_cut.h"
 #include "store/expand_text.h"
@@ -19,14 +16,6 @@ constexpr int EmptyRowsAfterTitle = 5;
 constexpr int AuthorWidth = 40;
 constexpr std::uint8_t Blank = ' ';
 constexpr std::uint8_t Bell = 7;
-
-// Ends a line of the window and, with it, its write statement, then checks
-// it; the statement and check carry the caller's location.
-void EndWindowLine(std::source_location here = std::source_location::current()) {
-    EndLine();
-    EndWriteStatement(here);
-    CheckIoResult(here);
-}
 
 }  // namespace
 
@@ -41,23 +30,23 @@ void ShowQuotation() {
     ClearTextWindow();
 
     PutText(WindowTitle, 0);
-    EndWindowLine();
-    for (int row = 0; row < EmptyRowsAfterTitle; ++row) EndWindowLine();
+    EndLineAndCheck();
+    for (int row = 0; row < EmptyRowsAfterTitle; ++row) EndLineAndCheck();
 
     while (!last_line) {
         const LineCut cut = CutLine(QuoteText);
         last_line = cut.last;
         PutChar(Blank, 0);
         PutText(Copy(QuoteText, 1, cut.length), 0);
-        EndWindowLine();
+        EndLineAndCheck();
         if (!last_line) Delete(QuoteText, 1, cut.length);
     }
 
-    EndWindowLine();
+    EndLineAndCheck();
     PutText(ExpandText(AuthorText), AuthorWidth);
     PutChar(Bell, 0);
     PutChar(Bell, 0);
-    EndWindowLine();
+    EndLineAndCheck();
 
     CloseQuotationFile();
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/constants.h"
-#include "app/names_and_date.h"
-#include "app/random.h"
+#include "app/run/colors.h"
+#include "app/run/names_and_date.h"
+#include "app/run/random.h"
 #include "console/console.h"
 #include "store/load_quotation.h"
 #include "tests/support/data_set.h"

@@ -16,13 +16,7 @@
 
 #include <cstdint>
 
-inline constexpr std::uint16_t FileNotFound = 2;
-inline constexpr std::uint16_t PathNotFound = 3;
-inline constexpr std::uint16_t TooManyOpenFiles = 4;
-inline constexpr std::uint16_t AccessDenied = 5;
-inline constexpr std::uint16_t ShortRead = 100;
-inline constexpr std::uint16_t DeviceNotReady = 152;
-inline constexpr std::uint16_t GeneralFailure = 162;
+#include "base/io_status.h"
 
 enum class HostObject { File, Directory };
 

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "app/names_and_date.h"
-#include "app/random.h"
+#include "app/run/names_and_date.h"
+#include "app/run/random.h"
 #include "store/memory_files.h"
 #include "tests/support/data_set.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/names_and_date.h"
+#include "app/run/names_and_date.h"
 
 namespace {
 

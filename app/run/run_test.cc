@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/check_location.h"
-#include "app/constants.h"
-#include "app/names_and_date.h"
-#include "app/random.h"
-#include "app/run_end.h"
+#include "app/run/check_location.h"
+#include "app/run/names_and_date.h"
+#include "app/run/random.h"
+#include "app/run/run_end.h"
 #include "tests/support/exit_output.h"
 
 namespace {
@@ -63,6 +62,8 @@ TEST(RuntimeError, MessageByteForByte) {
 TEST(RuntimeError, SourceFilesHaveFixedNumbers) {
     EXPECT_EQ(SourceFileNumber("/home/x/vesk300/app/run_sequence.cc"), 1);
     EXPECT_EQ(SourceFileNumber("store/load_quotation.cc"), 6);
+    EXPECT_EQ(SourceFileNumber("app/run/statement.cc"), 2);  // moved files keep their number
+    EXPECT_EQ(SourceFileNumber("app/run/run_end.cc"), 9);
     EXPECT_EQ(SourceFileNumber("/src/xstore/load_quotation.cc"), 0);  // not a path component
     EXPECT_EQ(SourceFileNumber("/src/app/unknown.cc"), 0);
 }

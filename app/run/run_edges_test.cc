@@ -14,11 +14,10 @@
 #include <functional>
 #include <string>
 
-#include "app/colors.h"
-#include "app/constants.h"
-#include "app/run_end.h"
-#include "app/runtime.h"
-#include "app/statement.h"
+#include "app/run/colors.h"
+#include "app/run/run_end.h"
+#include "app/run/runtime.h"
+#include "app/run/statement.h"
 #include "console/console.h"
 #include "tests/support/emulated_terminal.h"
 #include "tests/support/pty.h"

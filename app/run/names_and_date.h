@@ -1,4 +1,4 @@
-// The three data-file names and the date of the run.
+// The version, the three data-file names and the date of the run.
 //
 // PrepareNamesAndDate() fills the four program-wide texts once, before
 // anything is written; later code only reads them. The names are the DOS
@@ -7,6 +7,9 @@
 #pragma once
 
 #include "base/short_text.h"
+
+// The version the title line shows; its digits name the data files.
+inline constexpr ShortText VersionText{"3.00"};
 
 extern ShortText AuthorFileName;     // maximum 64
 extern ShortText QuotationFileName;  // maximum 64

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <source_location>
 
-#include "app/check_location.h"
+#include "app/run/check_location.h"
 #include "base/io_status.h"
 #include "base/short_text.h"
 
@@ -15,6 +15,10 @@ extern IoStatus LastIoResult;
 // Returns at once when LastIoResult is 0; otherwise ends the run with its code,
 // at the location the status carries or, without one, at this call's.
 void CheckIoResult(std::source_location here = std::source_location::current());
+
+// Takes `result` as the last input/output result, then checks it.
+void CheckIoResult(const IoStatus& result,
+                   std::source_location here = std::source_location::current());
 
 // Runs the end steps and exits with `status`; writes nothing. A final view
 // that cannot be written whole turns the status into 101.

@@ -1,4 +1,4 @@
-#include "app/random.h"
+#include "app/run/random.h"
 
 #include <time.h>
 

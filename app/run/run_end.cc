@@ -1,17 +1,15 @@
-#include "app/run_end.h"
+#include "app/run/run_end.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "app/runtime.h"
+#include "app/run/runtime.h"
 #include "base/write_all.h"
 
 IoStatus LastIoResult;
 
 namespace {
-
-constexpr std::uint8_t DiskWriteError = 101;
 
 ShortText ThreeDigits(std::uint16_t code) {
     const char digits[3] = {static_cast<char>('0' + code / 100 % 10),
@@ -32,6 +30,11 @@ void CheckIoResult(std::source_location here) {
     if (LastIoResult.Ok()) return;
     EndRunWithError(LastIoResult.code,
                     LocationOf(LastIoResult.located ? LastIoResult.where : here));
+}
+
+void CheckIoResult(const IoStatus& result, std::source_location here) {
+    LastIoResult = result;
+    CheckIoResult(here);
 }
 
 void EndRun(std::uint8_t status) {

@@ -1,8 +1,6 @@
-#include "app/names_and_date.h"
+#include "app/run/names_and_date.h"
 
 #include <time.h>
-
-#include "app/constants.h"
 
 ShortText AuthorFileName(64);
 ShortText QuotationFileName(64);

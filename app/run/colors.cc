@@ -1,4 +1,4 @@
-#include "app/colors.h"
+#include "app/run/colors.h"
 
 #include "console/console.h"
 

@@ -7,3 +7,7 @@
 #include <source_location>
 
 void EndWriteStatement(std::source_location here = std::source_location::current());
+
+// Ends the line and, with it, the write statement, then checks it; the
+// statement and the check carry the caller's location.
+void EndLineAndCheck(std::source_location here = std::source_location::current());

@@ -15,7 +15,7 @@ namespace {
 
 std::string RowText(int row) {
     std::string text;
-    for (const Cell& cell : Screen[row - 1]) text += static_cast<char>(cell.character);
+    for (const Cell& cell : Console().screen[row - 1]) text += static_cast<char>(cell.character);
     return text;
 }
 
@@ -31,24 +31,24 @@ const std::string Blank80(80, ' ');
 // Every cell of the screen and the current colours are yellow on blue, and
 // the cursor stands at (column, row).
 void ExpectYellowOnBlueWithCursorAt(int column, int row) {
-    for (const auto& screen_row : Screen) {
+    for (const auto& screen_row : Console().screen) {
         for (const Cell& cell : screen_row) {
             ASSERT_EQ(cell.foreground, Yellow);
             ASSERT_EQ(cell.background, Blue);
         }
     }
-    EXPECT_EQ(CursorColumn, column);
-    EXPECT_EQ(CursorRow, row);
-    EXPECT_EQ(CurrentForeground, Yellow);
-    EXPECT_EQ(CurrentBackground, Blue);
+    EXPECT_EQ(Console().cursor_column, column);
+    EXPECT_EQ(Console().cursor_row, row);
+    EXPECT_EQ(Console().foreground, Yellow);
+    EXPECT_EQ(Console().background, Blue);
 }
 
 void ShowFirstScreen() {
     ResetConsole();
     // Whatever the screen held before the run must go.
-    for (auto& row : Screen) {
-        for (Cell& cell : row) cell = {'#', 4, 2};
-    }
+    SetForeground(4);
+    SetBackground(2);
+    for (int cell = 1; cell < ScreenColumns * ScreenRows; ++cell) PutChar('#', 0);
     RunDate.Store("03/05/26");
     ShowTitleLine();
 }

@@ -5,32 +5,27 @@
 #include "console/terminal.h"
 #include "console/view.h"
 
-Cell Screen[ScreenRows][ScreenColumns];
-Rectangle TextWindow;
-int CursorColumn;
-int CursorRow;
-std::uint8_t CurrentForeground;
-std::uint8_t CurrentBackground;
-int PendingBells;
-std::uint32_t ChangedRows;
 volatile std::sig_atomic_t BreakRequest = 0;
 
 namespace {
 
-Cell& CellAt(int column, int row) { return Screen[row - 1][column - 1]; }
+ConsoleState State;
+ConsoleChanges Changes;
 
-Cell Blank() { return {' ', CurrentForeground, CurrentBackground}; }
+Cell& CellAt(int column, int row) { return State.screen[row - 1][column - 1]; }
+
+Cell Blank() { return {' ', State.foreground, State.background}; }
 
 // Rows top to bottom, counted from 1.
 void MarkRows(int top, int bottom) {
-    ChangedRows |=
+    Changes.rows |=
         ((std::uint32_t{2} << (bottom - 1)) - 1) & ~((std::uint32_t{1} << (top - 1)) - 1);
 }
 
 // Rows top to bottom of the window, its columns only, become blanks in the
 // current colours: the first row cell by cell, the others copied from it.
 void BlankRows(int top, int bottom) {
-    const Rectangle window = TextWindow;  // every cell stored could alias it
+    const Rectangle window = State.window;  // every cell stored could alias it
     const Cell blank = Blank();
     const std::size_t width = static_cast<std::size_t>(window.right) - window.left + 1;
     Cell* const first = &CellAt(window.left, top);
@@ -42,7 +37,7 @@ void BlankRows(int top, int bottom) {
 }
 
 void ScrollWindowUp() {
-    const Rectangle window = TextWindow;
+    const Rectangle window = State.window;
     const std::size_t width = static_cast<std::size_t>(window.right) - window.left + 1;
     for (int row = window.top; row < window.bottom; ++row) {
         std::memcpy(&CellAt(window.left, row), &CellAt(window.left, row + 1), width * sizeof(Cell));
@@ -52,8 +47,8 @@ void ScrollWindowUp() {
 }
 
 void LineFeed() {
-    if (CursorRow < TextWindow.bottom) {
-        ++CursorRow;
+    if (State.cursor_row < State.window.bottom) {
+        ++State.cursor_row;
     } else {
         ScrollWindowUp();
     }
@@ -62,22 +57,23 @@ void LineFeed() {
 void WriteByte(std::uint8_t byte) {
     switch (byte) {
         case 7:
-            ++PendingBells;
+            ++Changes.bells;
             return;
         case 8:
-            if (CursorColumn > TextWindow.left) --CursorColumn;
+            if (State.cursor_column > State.window.left) --State.cursor_column;
             return;
         case 10:
             LineFeed();
             return;
         case 13:
-            CursorColumn = TextWindow.left;
+            State.cursor_column = State.window.left;
             return;
         default:
-            CellAt(CursorColumn, CursorRow) = {byte, CurrentForeground, CurrentBackground};
-            ChangedRows |= std::uint32_t{1} << (CursorRow - 1);
-            if (++CursorColumn > TextWindow.right) {
-                CursorColumn = TextWindow.left;
+            CellAt(State.cursor_column, State.cursor_row) = {byte, State.foreground,
+                                                             State.background};
+            Changes.rows |= std::uint32_t{1} << (State.cursor_row - 1);
+            if (++State.cursor_column > State.window.right) {
+                State.cursor_column = State.window.left;
                 LineFeed();
             }
     }
@@ -89,40 +85,48 @@ void PutBlanks(int count) {
 
 }  // namespace
 
+const ConsoleState& Console() { return State; }
+
+ConsoleChanges TakeConsoleChanges() {
+    const ConsoleChanges taken = Changes;
+    Changes = {};
+    return taken;
+}
+
 void ResetConsole() {
-    CurrentForeground = 7;
-    CurrentBackground = 0;
-    TextWindow = {1, 1, ScreenColumns, ScreenRows};
+    State.foreground = 7;
+    State.background = 0;
+    State.window = {1, 1, ScreenColumns, ScreenRows};
     BlankRows(1, ScreenRows);
-    CursorColumn = 1;
-    CursorRow = 1;
-    PendingBells = 0;
+    State.cursor_column = 1;
+    State.cursor_row = 1;
+    Changes.bells = 0;
 }
 
 void SetTextWindow(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || x1 > x2 || x2 > ScreenColumns || y1 < 1 || y1 > y2 || y2 > ScreenRows) return;
-    TextWindow = {x1, y1, x2, y2};
-    CursorColumn = x1;
-    CursorRow = y1;
+    State.window = {x1, y1, x2, y2};
+    State.cursor_column = x1;
+    State.cursor_row = y1;
 }
 
 void ClearTextWindow() {
-    BlankRows(TextWindow.top, TextWindow.bottom);
-    CursorColumn = TextWindow.left;
-    CursorRow = TextWindow.top;
+    BlankRows(State.window.top, State.window.bottom);
+    State.cursor_column = State.window.left;
+    State.cursor_row = State.window.top;
 }
 
 void MoveCursor(int column, int row) {
-    const int x = TextWindow.left + column - 1;
-    const int y = TextWindow.top + row - 1;
-    if (column < 1 || row < 1 || x > TextWindow.right || y > TextWindow.bottom) return;
-    CursorColumn = x;
-    CursorRow = y;
+    const int x = State.window.left + column - 1;
+    const int y = State.window.top + row - 1;
+    if (column < 1 || row < 1 || x > State.window.right || y > State.window.bottom) return;
+    State.cursor_column = x;
+    State.cursor_row = y;
 }
 
-void SetForeground(std::uint8_t colour) { CurrentForeground = colour & 15; }
+void SetForeground(std::uint8_t colour) { State.foreground = colour & 15; }
 
-void SetBackground(std::uint8_t colour) { CurrentBackground = colour & 7; }
+void SetBackground(std::uint8_t colour) { State.background = colour & 7; }
 
 void PutText(const ShortText& text, int width) {
     PutBlanks(width - text.Length());
@@ -132,12 +136,12 @@ void PutText(const ShortText& text, int width) {
     while (p <= length) {
         // Ordinary bytes that stop short of the window's right column go
         // straight into their cells, as WriteByte would put them there.
-        const int row = CursorRow;
-        const int right = TextWindow.right;
-        const std::uint8_t foreground = CurrentForeground;
-        const std::uint8_t background = CurrentBackground;
-        Cell* const cells = Screen[row - 1];
-        int column = CursorColumn;
+        const int row = State.cursor_row;
+        const int right = State.window.right;
+        const std::uint8_t foreground = State.foreground;
+        const std::uint8_t background = State.background;
+        Cell* const cells = State.screen[row - 1];
+        int column = State.cursor_column;
         const int first = p;
         for (; p <= length && column < right; ++p, ++column) {
             const std::uint8_t byte = bytes[p - 1];
@@ -145,8 +149,8 @@ void PutText(const ShortText& text, int width) {
             cells[column - 1] = {byte, foreground, background};
         }
         if (p > first) {
-            CursorColumn = column;
-            ChangedRows |= std::uint32_t{1} << (row - 1);
+            State.cursor_column = column;
+            Changes.rows |= std::uint32_t{1} << (row - 1);
         }
         // A control byte, or the right column's byte with its wrap.
         if (p <= length) WriteByte(bytes[p++ - 1]);
@@ -163,12 +167,12 @@ void EndLine() {
     WriteByte(10);
 }
 
-bool EndStatement(std::uint16_t& status) {
-    status = DrawView();
-    if (status != 0 || BreakRequest == 0) return false;
+StatementEnd EndStatement() {
+    StatementEnd end{DrawView(), false};
+    if (end.status != 0 || BreakRequest == 0) return end;
     DiscardWaitingKeys();
     PutText(ShortText("^C"), 0);
     EndLine();
-    status = DrawView();
-    return true;
+    end = {DrawView(), true};
+    return end;
 }

@@ -37,24 +37,36 @@ struct Rectangle {
     int left, top, right, bottom;
 };
 
-// Program-wide console state. Screen[row - 1][column - 1] is the cell at
-// (column, row); the cursor is in screen coordinates and always inside TextWindow.
-extern Cell Screen[ScreenRows][ScreenColumns];
-extern Rectangle TextWindow;
-extern int CursorColumn;
-extern int CursorRow;
-extern std::uint8_t CurrentForeground;
-extern std::uint8_t CurrentBackground;
-extern int PendingBells;  // bells written since the view was last drawn
-// Bit r - 1 is set for each row r whose cells may have changed since the view
-// last drew them; the view clears it.
-extern std::uint32_t ChangedRows;
+// The console's state, one value. screen[row - 1][column - 1] is the cell at
+// (column, row); the cursor is in screen coordinates and always inside the
+// window.
+struct ConsoleState {
+    Cell screen[ScreenRows][ScreenColumns];
+    Rectangle window;
+    int cursor_column, cursor_row;
+    std::uint8_t foreground, background;  // the current colours
+};
+
+// What the console changed since the view last took its changes.
+struct ConsoleChanges {
+    std::uint32_t rows = 0;  // bit r - 1 for each row r whose cells may have changed
+    int bells = 0;           // bells written
+};
+
+// The console as it stands, read-only: every change goes through the
+// operations below.
+const ConsoleState& Console();
+
+// The changes since the last call, which the console then forgets: the
+// view's one hand-off.
+ConsoleChanges TakeConsoleChanges();
 
 // Set (only) by the SIGINT handler; acted upon by EndStatement().
 extern volatile std::sig_atomic_t BreakRequest;
 
 // The state of a console that has just started: blank screen in light grey on
-// black, the whole screen as window, cursor at the top-left, no pending bell.
+// black, the whole screen as window, cursor at the top-left; every row
+// counts as changed, and no bell is pending.
 void ResetConsole();
 
 // Taken only when 1 <= x1 <= x2 <= 80 and 1 <= y1 <= y2 <= 25; then the
@@ -79,9 +91,15 @@ void PutChar(std::uint8_t character, int width);
 // A carriage return, then a line feed.
 void EndLine();
 
+// How a write statement ended: the status of the view's writes (0, or 101
+// when one failed), and whether the console acted on a break request (never
+// after a failed write); after a break with status 0 the run must end.
+struct StatementEnd {
+    std::uint16_t status = 0;
+    bool broken = false;
+};
+
 // Closes a write statement: draws the view, then acts on a recorded break
 // request (discards waiting keys, writes "^C" and a line end in the current
-// colours, draws again). Returns true when it acted on a break, and the
-// status of the view's writes in `status` (0, or 101 when a write failed; a
-// break is not acted upon after a failed write).
-bool EndStatement(std::uint16_t& status);
+// colours, draws again).
+StatementEnd EndStatement();

@@ -12,7 +12,7 @@ namespace {
 std::string RowText(int row, int from, int to) {
     std::string text;
     for (int column = from; column <= to; ++column) {
-        text += static_cast<char>(Screen[row - 1][column - 1].character);
+        text += static_cast<char>(Console().screen[row - 1][column - 1].character);
     }
     return text;
 }
@@ -136,8 +136,8 @@ TEST(Console, EffectsOnCellsAndCursor) {
             EXPECT_EQ(RowText(check.row, check.from, check.to), check.text)
                 << c.name << ", row " << check.row;
         }
-        EXPECT_EQ(CursorColumn, c.cursor_column) << c.name;
-        EXPECT_EQ(CursorRow, c.cursor_row) << c.name;
+        EXPECT_EQ(Console().cursor_column, c.cursor_column) << c.name;
+        EXPECT_EQ(Console().cursor_row, c.cursor_row) << c.name;
     }
 }
 
@@ -150,27 +150,28 @@ TEST(Console, ColoursApplyToLaterWritesAndClears) {
     SetTextWindow(20, 5, 60, 20);
     SetForeground(0);
     SetBackground(7);
-    EXPECT_EQ(Screen[0][0], (Cell{'a', 14, 1}));  // earlier cells keep their colours
+    EXPECT_EQ(Console().screen[0][0], (Cell{'a', 14, 1}));  // earlier cells keep their colours
     ClearTextWindow();
-    EXPECT_EQ(Screen[4][19], (Cell{' ', 0, 7}));
-    EXPECT_EQ(Screen[4][18], (Cell{' ', 14, 1}));
-    EXPECT_EQ(Screen[19][59], (Cell{' ', 0, 7}));
-    EXPECT_EQ(Screen[20][59], (Cell{' ', 14, 1}));
-    EXPECT_EQ(CursorColumn, 20);
-    EXPECT_EQ(CursorRow, 5);
+    EXPECT_EQ(Console().screen[4][19], (Cell{' ', 0, 7}));
+    EXPECT_EQ(Console().screen[4][18], (Cell{' ', 14, 1}));
+    EXPECT_EQ(Console().screen[19][59], (Cell{' ', 0, 7}));
+    EXPECT_EQ(Console().screen[20][59], (Cell{' ', 14, 1}));
+    EXPECT_EQ(Console().cursor_column, 20);
+    EXPECT_EQ(Console().cursor_row, 5);
     EndLine();
     EndLine();
     Put("b");
-    EXPECT_EQ(Screen[6][19], (Cell{'b', 0, 7}));
+    EXPECT_EQ(Console().screen[6][19], (Cell{'b', 0, 7}));
 }
 
 TEST(Console, BellsAreCountedNotShown) {
     ResetConsole();
     PutChar(7, 0);
     PutChar(7, 0);
-    EXPECT_EQ(PendingBells, 2);
-    EXPECT_EQ(Screen[0][0], (Cell{' ', 7, 0}));
-    EXPECT_EQ(CursorColumn, 1);
+    EXPECT_EQ(TakeConsoleChanges().bells, 2);
+    EXPECT_EQ(TakeConsoleChanges().bells, 0);  // taken once
+    EXPECT_EQ(Console().screen[0][0], (Cell{' ', 7, 0}));
+    EXPECT_EQ(Console().cursor_column, 1);
 }
 
 }  // namespace

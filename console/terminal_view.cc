@@ -87,7 +87,7 @@ int NumberLength(int n) { return n < 10 ? 1 : n < 100 ? 2 : 3; }
 bool RepaintGap(int column) {
     const int gap = column - AtColumn;
     if (!PenKnown || gap > 3 + NumberLength(column)) return false;
-    const Cell* row = Screen[AtRow - 1];
+    const Cell* row = Console().screen[AtRow - 1];
     for (int c = AtColumn; c < column; ++c) {
         const Cell& cell = row[c - 1];
         if (Cp437Glyph(cell.character).size() != 1 || cell.foreground != PenForeground ||
@@ -157,7 +157,7 @@ void PaintCell(int column, int row, const Cell& cell) {
 int PaintPlainRun(int column, int row) {
     if (column != AtColumn || row != AtRow || !PenKnown) return column;
     // Locals, since every byte stored into Update may alias the globals.
-    const Cell* cells = Screen[row - 1];
+    const Cell* cells = Console().screen[row - 1];
     const Cell* drawn = Drawn[row - 1];
     const bool painted = Painted;
     const std::uint8_t foreground = PenForeground;
@@ -203,6 +203,8 @@ void StartTerminalView(int columns, int rows) {
 }
 
 std::string_view TerminalUpdate() {
+    const ConsoleState& console = Console();
+    const ConsoleChanges changes = TakeConsoleChanges();
     UpdateLength = 0;
     // Keys that the terminal echoed since the last update may have moved its
     // cursor; the colours are only ever set here.
@@ -210,13 +212,13 @@ std::string_view TerminalUpdate() {
     AtRow = 0;
     static_assert(sizeof(Cell) == 3, "rows are compared as bytes");
     for (int row = 1; row <= DrawnRows; ++row) {
+        const Cell* cells = console.screen[row - 1];
         // A statement changes a row or a few: the others are skipped whole.
-        if (Painted && ((ChangedRows >> (row - 1) & 1) == 0 ||
-                        std::memcmp(Screen[row - 1], Drawn[row - 1],
+        if (Painted && ((changes.rows >> (row - 1) & 1) == 0 ||
+                        std::memcmp(cells, Drawn[row - 1],
                                     static_cast<std::size_t>(DrawnColumns) * sizeof(Cell)) == 0)) {
             continue;
         }
-        const Cell* cells = Screen[row - 1];
         int column = 1;
         while (column <= DrawnColumns) {
             if (Painted) column = NextChangedColumn(cells, Drawn[row - 1], column);
@@ -227,18 +229,16 @@ std::string_view TerminalUpdate() {
         std::memcpy(Drawn[row - 1], cells, static_cast<std::size_t>(DrawnColumns) * sizeof(Cell));
     }
     Painted = true;
-    ChangedRows = 0;
 
     // The console's cursor, or the nearest cell of a smaller terminal.
-    const int column = std::min(CursorColumn, DrawnColumns);
-    const int row = std::min(CursorRow, DrawnRows);
+    const int column = std::min(console.cursor_column, DrawnColumns);
+    const int row = std::min(console.cursor_row, DrawnRows);
     if (UpdateLength > 0 || column != LeftColumn || row != LeftRow) MoveTo(column, row);
     LeftColumn = column;
     LeftRow = row;
-    SetPen(CurrentForeground, CurrentBackground);
+    SetPen(console.foreground, console.background);
 
-    const std::size_t bells = std::min(static_cast<std::size_t>(PendingBells), MaxBells);
-    PendingBells = 0;
+    const std::size_t bells = std::min(static_cast<std::size_t>(changes.bells), MaxBells);
     for (std::size_t i = 0; i < bells; ++i) Append("\a");
     return {Update, UpdateLength};
 }

@@ -69,7 +69,7 @@ class TerminalViewTest : public testing::Test {
         int wrong = 0;
         for (int row = 1; row <= std::min(rows_, ScreenRows); ++row) {
             for (int column = 1; column <= std::min(columns_, ScreenColumns); ++column) {
-                const Cell& cell = Screen[row - 1][column - 1];
+                const Cell& cell = Console().screen[row - 1][column - 1];
                 const TerminalCell expected{ExpectedGlyph(cell.character),
                                             ExpectedForeground(cell.foreground),
                                             ExpectedBackground(cell.background), false};
@@ -83,11 +83,11 @@ class TerminalViewTest : public testing::Test {
             }
         }
         EXPECT_EQ(wrong, 0) << where;
-        EXPECT_EQ(shown.cursor_column, std::min(CursorColumn, columns_)) << where;
-        EXPECT_EQ(shown.cursor_row, std::min(CursorRow, rows_)) << where;
+        EXPECT_EQ(shown.cursor_column, std::min(Console().cursor_column, columns_)) << where;
+        EXPECT_EQ(shown.cursor_row, std::min(Console().cursor_row, rows_)) << where;
         const TerminalCell pen = terminal_->Pen();
-        EXPECT_EQ(pen.foreground, ExpectedForeground(CurrentForeground)) << where;
-        EXPECT_EQ(pen.background, ExpectedBackground(CurrentBackground)) << where;
+        EXPECT_EQ(pen.foreground, ExpectedForeground(Console().foreground)) << where;
+        EXPECT_EQ(pen.background, ExpectedBackground(Console().background)) << where;
         EXPECT_FALSE(pen.other_attributes) << where;
         EXPECT_EQ(terminal_->ScrolledLines(), 0) << where;
         EXPECT_FALSE(terminal_->UsedAlternateScreen()) << where;

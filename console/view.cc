@@ -20,7 +20,7 @@ char PlainText[ScreenRows * (ScreenColumns * 3 + 1)];
 
 std::size_t FormatPlainScreen() {
     std::size_t length = 0;
-    for (const auto& row : Screen) {
+    for (const auto& row : Console().screen) {
         int used = ScreenColumns;
         while (used > 0 && row[used - 1].character == ' ') --used;
         for (int column = 0; column < used; ++column) {
@@ -49,12 +49,11 @@ void StartView() {
 
 std::uint16_t DrawView() {
     if (OnTerminal) return Send(TerminalUpdate());
-    PendingBells = 0;
+    TakeConsoleChanges();  // bells are left out of the text
     return 0;
 }
 
 std::uint16_t FinishView() {
     if (OnTerminal) return DrawView();
-    PendingBells = 0;
     return Send({PlainText, FormatPlainScreen()});
 }

@@ -14,8 +14,12 @@
 
 namespace {
 
-// Shows `quote` and `author` (the only record) on a screen whose every cell
-// holds a mark, so that what the window leaves alone can be told apart.
+// The screen before ShowQuotation: a mark in every cell but the last (whose
+// write would scroll it), so that what the window leaves alone can be told
+// apart.
+ConsoleState Marked;
+
+// Shows `quote` and `author` (the only record) on the marked screen.
 void ShowOnMarkedScreen(const std::string& quote, const std::string& author) {
     DataSet set;
     set.Add(quote, author);
@@ -24,9 +28,10 @@ void ShowOnMarkedScreen(const std::string& quote, const std::string& author) {
     PrepareNamesAndDate();
     GeneratorState = 0;
     ResetConsole();
-    for (auto& row : Screen) {
-        for (Cell& cell : row) cell = {'#', Yellow, Blue};
-    }
+    SetForeground(Yellow);
+    SetBackground(Blue);
+    for (int cell = 1; cell < ScreenColumns * ScreenRows; ++cell) PutChar('#', 0);
+    Marked = Console();
     ShowQuotation();
     unsetenv("VESK_DRIVE");
 }
@@ -37,22 +42,22 @@ bool InsideWindow(int column, int row) {
 
 TEST(ShowQuotation, HandsBackTheWholeScreenAndLeavesTheRestAlone) {
     ShowOnMarkedScreen("Brevity is the soul of wit.", "William Shakespeare");
-    EXPECT_EQ(TextWindow.left, 1);
-    EXPECT_EQ(TextWindow.top, 1);
-    EXPECT_EQ(TextWindow.right, 80);
-    EXPECT_EQ(TextWindow.bottom, 25);
-    EXPECT_EQ(CurrentForeground, Yellow);
-    EXPECT_EQ(CurrentBackground, Blue);
-    EXPECT_EQ(CursorColumn, 1);
-    EXPECT_EQ(CursorRow, 22);
+    EXPECT_EQ(Console().window.left, 1);
+    EXPECT_EQ(Console().window.top, 1);
+    EXPECT_EQ(Console().window.right, 80);
+    EXPECT_EQ(Console().window.bottom, 25);
+    EXPECT_EQ(Console().foreground, Yellow);
+    EXPECT_EQ(Console().background, Blue);
+    EXPECT_EQ(Console().cursor_column, 1);
+    EXPECT_EQ(Console().cursor_row, 22);
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            const Cell& cell = Screen[row - 1][column - 1];
+            const Cell& cell = Console().screen[row - 1][column - 1];
             if (InsideWindow(column, row)) {
                 ASSERT_EQ(cell.foreground, Black) << column << "," << row;
                 ASSERT_EQ(cell.background, LightGray) << column << "," << row;
             } else {
-                ASSERT_EQ(cell, (Cell{'#', Yellow, Blue})) << column << "," << row;
+                ASSERT_EQ(cell, Marked.screen[row - 1][column - 1]) << column << "," << row;
             }
         }
     }

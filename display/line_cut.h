@@ -19,6 +19,9 @@
 
 // Characters of a quotation line after its indent, at most.
 inline constexpr int QuotationLineLength = 38;
+// The window's author field: the author is right-aligned in it, and a wider
+// one runs onto another row.
+inline constexpr int AuthorFieldWidth = 40;
 
 struct LineCut {
     int length;   // characters of the remaining text that the next line takes

@@ -6,6 +6,7 @@
 #include "app/run/statement.h"
 #include "console/console.h"
 #include "display/line_cut.h"
+#include "store/data_set_limits.h"
 #include "store/expand_text.h"
 #include "store/load_quotation.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 const ShortText WindowTitle(" Pellamor;");
 constexpr int EmptyRowsAfterTitle = 5;
-constexpr int AuthorWidth = 40;
 constexpr std::uint8_t Blank = ' ';
 constexpr std::uint8_t Bell = 7;
 
@@ -21,7 +21,7 @@ constexpr std::uint8_t Bell = 7;
 
 void ShowQuotation() {
     bool last_line = false;
-    ShortText AuthorText(39);
+    ShortText AuthorText(MaxAuthorBytes);
 
     SetTextWindow(20, 5, 60, 20);
     SetColors(QuotationColors.foreground, QuotationColors.background);
@@ -43,7 +43,7 @@ void ShowQuotation() {
     }
 
     EndLineAndCheck();
-    PutText(ExpandText(AuthorText), AuthorWidth);
+    PutText(ExpandText(AuthorText), AuthorFieldWidth);
     PutChar(Bell, 0);
     PutChar(Bell, 0);
     EndLineAndCheck();

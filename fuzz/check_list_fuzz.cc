@@ -12,10 +12,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_drive.h"
+#include "store/index_record.h"
 #include "tools/build_data_set.h"
 #include "tools/check_data_set.h"
 #include "tools/collection_text.h"
-#include "tools/data_set_layout.h"
 #include "tools/list_data_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view index = input.Part(256);
     const std::string_view quotations = input.Part(8192);
     const std::string_view authors = input.Rest();
-    drive.Write(IndexFileLeaf, index);
-    drive.Write(QuotationFileLeaf, quotations);
-    drive.Write(AuthorFileLeaf, authors);
+    drive.Write(SetFile::Index, index);
+    drive.Write(SetFile::Quotation, quotations);
+    drive.Write(SetFile::Author, authors);
 
     std::ostringstream findings, listing, report;
     const int checked = CheckDataSet(drive.Root(), findings);
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const BuiltDataSet repacked = BuildDataSet(entries);
     FuzzCheck(!repacked.Refused(), "the listing of a set that passes check packs again");
-    drive.Write(IndexFileLeaf, repacked.files.index);
-    drive.Write(QuotationFileLeaf, repacked.files.quotations);
-    drive.Write(AuthorFileLeaf, repacked.files.authors);
+    drive.Write(SetFile::Index, repacked.files.index);
+    drive.Write(SetFile::Quotation, repacked.files.quotations);
+    drive.Write(SetFile::Author, repacked.files.authors);
     std::ostringstream relisting, rereport;
     FuzzCheck(ListDataSet(drive.Root(), relisting, rereport) == 0, "the repacked set lists");
     FuzzCheck(relisting.str() == listing.str(), "the repacked set holds the same texts");

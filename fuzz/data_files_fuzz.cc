@@ -9,11 +9,14 @@
 // bytes read from a text's start, whatever the files hold.
 #include <string>
 
+#include "app/run/names_and_date.h"
 #include "fuzz/fuzz_check.h"
+#include "store/data_set_limits.h"
 #include "store/expand_text.h"
 #include "store/file_services.h"
 #include "store/index_record.h"
 #include "store/memory_files.h"
+#include "store/names/data_file_names.h"
 #include "store/read_text.h"
 
 namespace {
@@ -49,9 +52,9 @@ ModelText ReadModel(const std::string& bytes, int record_size, std::int16_t star
     }
 }
 
-const ShortText QuotationName("\\vesk\\vesk300q.dat");
-const ShortText AuthorName("\\vesk\\vesk300a.dat");
-const ShortText IndexName("\\vesk\\vesk300i.dat");
+const ShortText QuotationName = DataFileName(VersionText, QuotationFileSuffix);
+const ShortText AuthorName = DataFileName(VersionText, AuthorFileSuffix);
+const ShortText IndexName = DataFileName(VersionText, IndexFileSuffix);
 
 }  // namespace
 
@@ -84,11 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t never = ~std::uint64_t{0};
 
     DataFile quotation, author, index_file;
-    FuzzCheck(OpenDataFile(quotation, files, QuotationName, 4).Ok(), "open");
-    FuzzCheck(OpenDataFile(author, files, AuthorName, 2).Ok(), "open");
-    FuzzCheck(OpenDataFile(index_file, files, IndexName, 4).Ok(), "open");
+    FuzzCheck(OpenDataFile(quotation, files, QuotationName, QuotationRecordSize).Ok(), "open");
+    FuzzCheck(OpenDataFile(author, files, AuthorName, AuthorRecordSize).Ok(), "open");
+    FuzzCheck(OpenDataFile(index_file, files, IndexName, IndexRecordSize).Ok(), "open");
     std::uint32_t count = 0;
-    FuzzCheck(RecordCount(index_file, count).Ok() && count == index.size() / 4, "record count");
+    FuzzCheck(RecordCount(index_file, count).Ok() && count == index.size() / IndexRecordSize,
+              "record count");
     const std::uint16_t n = static_cast<std::uint16_t>(count & 0xFFFF);
     const std::uint16_t pick = n == 0 ? 0 : static_cast<std::uint16_t>(draw % n);
     FuzzCheck(SeekRecord(index_file, pick).Ok(), "positioning never fails");
@@ -97,28 +101,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!index_read.Ok()) return 0;
     const IndexRecord record = DecodeIndexRecord(index_file.record);
 
-    ShortText quote(255);
+    ShortText quote(MaxQuotationBytes);
     const IoStatus quote_read = ReadTerminatedText(quotation, record.quote_start, quote);
-    const ModelText quote_model = ReadModel(quotes, 4, record.quote_start, 255,
-                                            quote_fails ? error_from : never, device_error);
+    const ModelText quote_model =
+        ReadModel(quotes, QuotationRecordSize, record.quote_start, MaxQuotationBytes,
+                  quote_fails ? error_from : never, device_error);
     FuzzCheck(quote_read.code == quote_model.code, "the quotation fails where the model does");
     FuzzCheck(quote.View() == quote_model.text, "the quotation text is the model's");
-    FuzzCheck(quote.Length() <= 255, "the quotation fits");
-    const std::uint64_t quote_first = static_cast<std::uint32_t>(record.quote_start) * 4u;
-    FuzzCheck(quote_file.highest_byte_read <= quote_first + 256, "quotation reading is bounded");
+    FuzzCheck(quote.Length() <= MaxQuotationBytes, "the quotation fits");
+    const std::uint64_t quote_first =
+        static_cast<std::uint32_t>(record.quote_start) * std::uint64_t{QuotationRecordSize};
+    FuzzCheck(quote_file.highest_byte_read <= quote_first + MaxQuotationBytes + 1,
+              "quotation reading is bounded");
     if (!quote_read.Ok()) return 0;
     const ShortText expanded = ExpandText(quote);
     FuzzCheck(expanded.Length() <= 255, "the expansion fits");
 
-    ShortText author_text(39);
+    ShortText author_text(MaxAuthorBytes);
     const IoStatus author_read = ReadTerminatedText(author, record.author_start, author_text);
-    const ModelText author_model = ReadModel(authors, 2, record.author_start, 39,
-                                             author_fails ? error_from : never, device_error);
+    const ModelText author_model =
+        ReadModel(authors, AuthorRecordSize, record.author_start, MaxAuthorBytes,
+                  author_fails ? error_from : never, device_error);
     FuzzCheck(author_read.code == author_model.code, "the author fails where the model does");
     FuzzCheck(author_text.View() == author_model.text, "the author text is the model's");
-    FuzzCheck(author_text.Length() <= 39, "the author fits");
-    const std::uint64_t author_first = static_cast<std::uint32_t>(record.author_start) * 2u;
-    FuzzCheck(author_file.highest_byte_read <= author_first + 40, "author reading is bounded");
+    FuzzCheck(author_text.Length() <= MaxAuthorBytes, "the author fits");
+    const std::uint64_t author_first =
+        static_cast<std::uint32_t>(record.author_start) * std::uint64_t{AuthorRecordSize};
+    FuzzCheck(author_file.highest_byte_read <= author_first + MaxAuthorBytes + 1,
+              "author reading is bounded");
     CloseDataFile(quotation);
     return 0;
 }

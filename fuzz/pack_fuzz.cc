@@ -10,10 +10,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/scratch_drive.h"
+#include "store/index_record.h"
 #include "tools/build_data_set.h"
 #include "tools/check_data_set.h"
 #include "tools/collection_text.h"
-#include "tools/data_set_layout.h"
 #include "tools/list_data_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FuzzCheck(built.files.index.size() == entries.size() * IndexRecordSize,
               "one index record per entry");
-    drive.Write(IndexFileLeaf, built.files.index);
-    drive.Write(QuotationFileLeaf, built.files.quotations);
-    drive.Write(AuthorFileLeaf, built.files.authors);
+    drive.Write(SetFile::Index, built.files.index);
+    drive.Write(SetFile::Quotation, built.files.quotations);
+    drive.Write(SetFile::Author, built.files.authors);
 
     std::ostringstream listing, report;
     FuzzCheck(ListDataSet(drive.Root(), listing, report) == 0, "what pack wrote lists cleanly");

@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "store/names/data_file_names.h"
+#include "tools/data_set_reader.h"
 
 class ScratchDrive {
   public:
@@ -21,7 +23,7 @@ class ScratchDrive {
         std::string pattern = std::string(shm ? "/dev/shm" : "/tmp") + "/vesk-fuzz-XXXXXX";
         FuzzCheck(mkdtemp(pattern.data()) != nullptr, "a scratch folder");
         root_ = pattern;
-        FuzzCheck(mkdir((root_ + "/vesk").c_str(), 0755) == 0, "a scratch vesk folder");
+        FuzzCheck(mkdir(Join(SetFolderLeaf).c_str(), 0755) == 0, "a scratch vesk folder");
     }
     ~ScratchDrive() {
         std::error_code ignored;
@@ -32,9 +34,10 @@ class ScratchDrive {
 
     const std::string& Root() const { return root_; }
 
-    // Replaces the three files; `leaf` is e.g. "vesk300i.dat".
-    void Write(std::string_view leaf, std::string_view bytes) const {
-        const std::string path = root_ + "/vesk/" + std::string(leaf);
+    // Replaces one of the three files.
+    void Write(SetFile file, std::string_view bytes) const {
+        const std::string path =
+            Join(SetFolderLeaf) + "/" + std::string(DataFileLeaf(SetFileDosName(file)).View());
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         FuzzCheck(fd >= 0, "a scratch file opens");
         std::size_t done = 0;
@@ -47,5 +50,7 @@ class ScratchDrive {
     }
 
   private:
+    std::string Join(std::string_view name) const { return root_ + "/" + std::string(name); }
+
     std::string root_;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "store/host_errors.h"
+#include "store/names/data_file_names.h"
 
 #ifndef VESK_DEFAULT_DRIVE
 #define VESK_DEFAULT_DRIVE "/usr/local/share/vesk300"
@@ -17,15 +18,6 @@
 namespace {
 
 constexpr char Backslash = '\\';
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(const char* entry, const char* component, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        if (entry[i] == '\0' || LowerAscii(entry[i]) != LowerAscii(component[i])) return false;
-    }
-    return entry[length] == '\0';
-}
 
 struct LinuxDirent64 {
     std::uint64_t inode;
@@ -62,7 +54,7 @@ std::uint16_t SearchIgnoringCase(HostPath& path, std::size_t parent_end, HostObj
         if (got <= 0) break;
         for (long at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const LinuxDirent64*>(entries + at);
-            if (SameIgnoringCase(entry->name, component, length)) {
+            if (SameNameIgnoringCase(entry->name, {component, length})) {
                 if (++matches == 1) std::memcpy(spelling, entry->name, length);
             }
             at += entry->record_length;

@@ -2,10 +2,6 @@
 
 #include "store/fragment_table.h"
 
-namespace {
-constexpr std::uint8_t NoFragmentByte = 0xFF;
-}  // namespace
-
 ShortText ExpandText(const ShortText& text) {
     ShortText working(ShortText::Limit);
     working.Store(text);

@@ -18,3 +18,6 @@
 #include "base/short_text.h"
 
 ShortText ExpandText(const ShortText& text);
+
+// The longest expansion of a text that holds a code.
+inline constexpr int MaxCodedExpansion = ShortText::Limit - 1;

@@ -20,6 +20,8 @@ inline constexpr std::uint8_t FirstThreeCharacterCode = 0x86;
 inline constexpr std::uint8_t FirstTwoCharacterCode = 0xB6;
 inline constexpr std::uint8_t LastFragmentCode = 0xFE;
 inline constexpr int FragmentCount = LastFragmentCode - FirstFragmentCode + 1;
+// The one byte above the codes: it stands for nothing.
+inline constexpr std::uint8_t NoFragmentByte = 0xFF;
 
 extern const ShortText FourCharacterFragments[FirstThreeCharacterCode - FirstFragmentCode];
 extern const ShortText ThreeCharacterFragments[FirstTwoCharacterCode - FirstThreeCharacterCode];

@@ -3,13 +3,14 @@
 #include "app/run/names_and_date.h"
 #include "app/run/random.h"
 #include "app/run/run_end.h"
+#include "store/data_set_limits.h"
 #include "store/expand_text.h"
 #include "store/file_services.h"
 #include "store/index_record.h"
 #include "store/posix_files.h"
 #include "store/read_text.h"
 
-ShortText QuoteText(ShortText::Limit);
+ShortText QuoteText(MaxQuotationBytes);
 
 namespace {
 

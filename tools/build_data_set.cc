@@ -3,7 +3,9 @@
 #include <unordered_map>
 
 #include "display/line_cut.h"
-#include "tools/minimal_coding.h"
+#include "store/data_set_limits.h"
+#include "store/index_record.h"
+#include "store/minimal_coding.h"
 #include "tools/status_text.h"
 
 namespace {
@@ -12,10 +14,22 @@ constexpr std::string_view AuthorPrefix = "-- ";
 
 std::string Number(long n) { return std::to_string(n); }
 
+// "32767 (128 KiB)": the last start record and the size of the file up to it.
+std::string StartRange(int record_size) {
+    return Number(MaxStartRecord) + " (" + Number((MaxStartRecord + 1) * record_size / 1024) +
+           " KiB)";
+}
+
 PackMessage CharacterRefusal(int line, char c, std::size_t column) {
     return {line, "character " + HexByte(static_cast<std::uint8_t>(c)) + " in column " +
                       std::to_string(column) +
                       " cannot be stored (only printable ASCII, blank to '~', can)"};
+}
+
+void AppendIndexRecord(std::string& index, const IndexRecord& record) {
+    std::uint8_t bytes[IndexRecordSize];
+    EncodeIndexRecord(record, bytes);
+    index.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 bool Printable(char c) { return c >= ' ' && c <= '~'; }
@@ -99,8 +113,9 @@ bool CodeQuotation(const CollectionEntry& entry, Codings& codings, std::string& 
                    std::vector<PackMessage>& refusals) {
     const auto length = static_cast<long>(entry.quotation.size());
     if (length > MaxQuotationBytes) {
-        refusals.push_back(
-            {entry.first_line, "quotation of " + Number(length) + " characters; at most 255 fit"});
+        refusals.push_back({entry.first_line, "quotation of " + Number(length) +
+                                                  " characters; at most " +
+                                                  Number(MaxQuotationBytes) + " fit"});
         return false;
     }
     const long unbreakable = UnbreakableOffset(entry.quotation);
@@ -111,7 +126,7 @@ bool CodeQuotation(const CollectionEntry& entry, Codings& codings, std::string& 
                                 Number(QuotationLineLength) + " characters hold no blank"});
         return false;
     }
-    // Any code in a text of 255 characters would have the expansion cut it.
+    // Any code in a text of the longest length would have the expansion cut it.
     stored = length == MaxQuotationBytes ? entry.quotation : Coded(entry.quotation, codings);
     return true;
 }
@@ -121,10 +136,10 @@ bool CodeAuthor(const CollectionEntry& entry, Codings& codings, std::string& sto
     stored = Coded(entry.author, codings);
     const auto bytes = static_cast<long>(stored.size());
     if (bytes > MaxAuthorBytes) {
-        refusals.push_back({entry.author_line, "author of " +
-                                                   Number(static_cast<long>(entry.author.size())) +
-                                                   " characters needs " + Number(bytes) +
-                                                   " bytes coded; at most 39 fit"});
+        refusals.push_back(
+            {entry.author_line, "author of " + Number(static_cast<long>(entry.author.size())) +
+                                    " characters needs " + Number(bytes) +
+                                    " bytes coded; at most " + Number(MaxAuthorBytes) + " fit"});
         return false;
     }
     if (static_cast<long>(entry.author.size()) > AuthorFieldWidth) {
@@ -151,9 +166,9 @@ BuiltDataSet BuildDataSet(const std::vector<CollectionEntry>& entries) {
     for (const CollectionEntry& entry : entries) {
         ++summary.entries;
         if (summary.entries == MaxIndexRecords + 1) {
-            built.refusals.push_back(
-                {entry.first_line,
-                 "entry " + Number(summary.entries) + ": the index holds at most 65535 entries"});
+            built.refusals.push_back({entry.first_line, "entry " + Number(summary.entries) +
+                                                            ": the index holds at most " +
+                                                            Number(MaxIndexRecords) + " entries"});
         }
         const std::size_t refused = built.refusals.size();
         CheckCharacters(entry, built.refusals);
@@ -170,18 +185,18 @@ BuiltDataSet BuildDataSet(const std::vector<CollectionEntry>& entries) {
         if (quote_start < 0) {
             built.refusals.push_back(
                 {entry.first_line,
-                 "the quotation file is full: a new quotation must start within records 0 to "
-                 "32767 (128 KiB)"});
+                 "the quotation file is full: a new quotation must start within records 0 to " +
+                     StartRange(QuotationRecordSize)});
         }
         if (author_start < 0) {
             built.refusals.push_back(
                 {entry.author_line != 0 ? entry.author_line : entry.first_line,
-                 "the author file is full: a new author must start within records 0 to 32767 "
-                 "(64 KiB)"});
+                 "the author file is full: a new author must start within records 0 to " +
+                     StartRange(AuthorRecordSize)});
         }
         if (quote_start < 0 || author_start < 0) continue;
-        AppendRecordNumber(built.files.index, static_cast<std::int16_t>(quote_start));
-        AppendRecordNumber(built.files.index, static_cast<std::int16_t>(author_start));
+        AppendIndexRecord(built.files.index, {static_cast<std::int16_t>(quote_start),
+                                              static_cast<std::int16_t>(author_start)});
     }
     summary.quotations = quotations.Count();
     summary.authors = authors.Count();

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "tools/collection_text.h"
-#include "tools/data_set_layout.h"
+#include "tools/write_data_set.h"
 
 struct PackMessage {
     int line;  // 0 for the collection as a whole

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "store/expand_text.h"
-#include "tools/minimal_coding.h"
+#include "store/index_record.h"
+#include "store/minimal_coding.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "display/line_cut.h"
+#include "store/data_set_limits.h"
 #include "store/expand_text.h"
+#include "store/fragment_table.h"
 #include "store/host_errors.h"
-#include "tools/data_set_layout.h"
+#include "store/minimal_coding.h"
 #include "tools/data_set_reader.h"
-#include "tools/minimal_coding.h"
 #include "tools/status_text.h"
 
 namespace {
@@ -32,9 +33,9 @@ struct TextCheck {
 void CheckBytes(const char* what, const ShortText& stored, const ShortText& expanded,
                 std::vector<Finding>& findings) {
     for (int i = 1; i <= stored.Length(); ++i) {
-        if (stored.At(i) == 0xFF) {
-            findings.push_back({"5", std::string(what) + " byte " + std::to_string(i) +
-                                         " is 0xFF, which has no fragment"});
+        if (stored.At(i) == NoFragmentByte) {
+            findings.push_back({"5", std::string(what) + " byte " + std::to_string(i) + " is " +
+                                         HexByte(NoFragmentByte) + ", which has no fragment"});
             break;
         }
     }
@@ -92,15 +93,17 @@ TextCheck CheckQuotation(DataSetReader& set, std::int16_t start) {
     const ShortText& expanded = *read;
     const LineCount lines = CountLines(expanded);
     if (lines.forced_cuts > 0) {
-        check.findings.push_back(
-            {"6", "quotation at record " + std::to_string(start) +
-                      " cannot be cut into window lines: a piece of 39 or more characters has "
-                      "no blank among its first 38"});
+        check.findings.push_back({"6", "quotation at record " + std::to_string(start) +
+                                           " cannot be cut into window lines: a piece of " +
+                                           std::to_string(QuotationLineLength + 1) +
+                                           " or more characters has no blank among its first " +
+                                           std::to_string(QuotationLineLength)});
     }
     if (HoldsCodes(stored.View()) && check.characters > MaxCodedExpansion) {
         check.findings.push_back({"cut", "quotation at record " + std::to_string(start) +
                                              " expands to " + std::to_string(check.characters) +
-                                             " characters; the window shows the first 254"});
+                                             " characters; the window shows the first " +
+                                             std::to_string(MaxCodedExpansion)});
     }
     return check;
 }
@@ -117,7 +120,8 @@ TextCheck CheckAuthor(DataSetReader& set, std::int16_t start) {
     if (expanded.Length() > AuthorFieldWidth) {
         check.findings.push_back({"width", "author at record " + std::to_string(start) + " is " +
                                                std::to_string(expanded.Length()) +
-                                               " characters wide; the author field holds 40"});
+                                               " characters wide; the author field holds " +
+                                               std::to_string(AuthorFieldWidth)});
     }
     return check;
 }
@@ -186,8 +190,10 @@ int CheckDataSet(const std::string& drive, std::ostream& out) {
         out << "index file: rule 2: it holds " << records << " whole records; "
             << (records == 0 ? "vesk300 needs at least one"
                              : "only the low 16 bits of the count take part in the choice, so "
-                               "records from 65535 on are never shown and others are drawn "
-                               "from a smaller range")
+                               "records from " +
+                                   std::to_string(MaxIndexRecords) +
+                                   " on are never shown and others are drawn from a smaller "
+                                   "range")
             << '\n';
         ++findings;
     }

@@ -6,8 +6,8 @@
 #include <functional>
 #include <sstream>
 
+#include "store/minimal_coding.h"
 #include "tests/support/data_set.h"
-#include "tools/minimal_coding.h"
 
 namespace {
 

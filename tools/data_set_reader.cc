@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "app/run/names_and_date.h"
+#include "store/data_set_limits.h"
+#include "store/index_record.h"
+#include "store/names/data_file_names.h"
 #include "store/read_text.h"
-#include "tools/data_set_layout.h"
 
 namespace {
 
@@ -26,11 +29,11 @@ const char* SetFileRole(SetFile file) {
 ShortText SetFileDosName(SetFile file) {
     switch (file) {
         case SetFile::Index:
-            return ShortText(IndexFileDosName);
+            return DataFileName(VersionText, IndexFileSuffix);
         case SetFile::Quotation:
-            return ShortText(QuotationFileDosName);
+            return DataFileName(VersionText, QuotationFileSuffix);
         case SetFile::Author:
-            return ShortText(AuthorFileDosName);
+            return DataFileName(VersionText, AuthorFileSuffix);
     }
     return ShortText();
 }

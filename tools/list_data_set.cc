@@ -4,9 +4,10 @@
 #include <ostream>
 #include <vector>
 
+#include "store/data_set_limits.h"
 #include "store/expand_text.h"
+#include "store/fragment_table.h"
 #include "tools/collection_text.h"
-#include "tools/data_set_layout.h"
 #include "tools/data_set_reader.h"
 #include "tools/status_text.h"
 
@@ -28,9 +29,15 @@ bool Showable(std::string_view text, std::string& shown) {
     return plain;
 }
 
+// "longer than 255 bytes; its first 255 are shown"
+std::string LongerThan(int bytes) {
+    const std::string n = std::to_string(bytes);
+    return "longer than " + n + " bytes; its first " + n + " are shown";
+}
+
 bool HoldsNoFragmentByte(const ShortText& stored) {
     for (int i = 1; i <= stored.Length(); ++i) {
-        if (stored.At(i) == 0xFF) return false;
+        if (stored.At(i) == NoFragmentByte) return false;
     }
     return true;
 }
@@ -127,11 +134,10 @@ class Lister {
                                " cannot be read: " + DescribeStatus(author->status));
         }
         if (!quotation->status.Ok() || !author->status.Ok()) return false;
-        if (quotation->cut)
-            Report(record, "quotation longer than 255 bytes; its first 255 are shown");
-        if (author->cut) Report(record, "author longer than 39 bytes; its first 39 are shown");
+        if (quotation->cut) Report(record, "quotation " + LongerThan(MaxQuotationBytes));
+        if (author->cut) Report(record, "author " + LongerThan(MaxAuthorBytes));
         if (!quotation->fragment_byte || !author->fragment_byte) {
-            Report(record, "byte 0xFF has no fragment and is left out");
+            Report(record, "byte " + HexByte(NoFragmentByte) + " has no fragment and is left out");
         }
         if (!quotation->plain) {
             Report(record, "quotation holds bytes that cannot be shown; written as \\xNN");

@@ -8,20 +8,11 @@
 
 #include "store/drive_path.h"
 #include "store/host_errors.h"
+#include "store/names/data_file_names.h"
+#include "tools/data_set_reader.h"
 #include "tools/status_text.h"
 
 namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string Join(const std::string& folder, std::string_view name) {
     return folder + "/" + std::string(name);
@@ -31,11 +22,12 @@ std::string Reason(const std::string& what, int error) {
     return what + ": " + std::strerror(error);
 }
 
-constexpr std::string_view DataFileLeaves[] = {IndexFileLeaf, QuotationFileLeaf, AuthorFileLeaf};
+// The file's name within the set folder.
+std::string Leaf(SetFile file) { return std::string(DataFileLeaf(SetFileDosName(file)).View()); }
 
 bool IsDataFileName(std::string_view name) {
-    for (std::string_view leaf : DataFileLeaves) {
-        if (SameLetters(name, leaf)) return true;
+    for (SetFile file : {SetFile::Index, SetFile::Quotation, SetFile::Author}) {
+        if (SameNameIgnoringCase(name, Leaf(file))) return true;
     }
     return false;
 }
@@ -46,14 +38,13 @@ bool IsDataFileName(std::string_view name) {
 bool FindSetFolder(const std::string& drive, std::string& set, WriteOutcome& outcome) {
     HostPath path;
     struct stat status {};
-    const std::uint16_t code =
-        FindDataFile(drive.c_str(), ShortText(SetFolderDosName), path, status);
+    const std::uint16_t code = FindDataFile(drive.c_str(), ShortText(SetFolderName), path, status);
     if (code == 0) {
         set.assign(path.text, path.length);
         return true;
     }
     if (code == FileNotFound) {
-        set = Join(drive, SetFolderDosName.substr(1));
+        set = Join(drive, SetFolderLeaf);
         return true;
     }
     outcome.errors.push_back("cannot search " + drive + ": " + DescribeCode(code));
@@ -113,10 +104,10 @@ bool WriteNewSet(const std::string& folder, const DataSetFiles& files, SetDisk& 
         outcome.errors.push_back(Reason("cannot make " + folder, error));
         return false;
     }
-    const std::pair<std::string_view, const std::string*> contents[] = {
-        {QuotationFileLeaf, &files.quotations},
-        {AuthorFileLeaf, &files.authors},
-        {IndexFileLeaf, &files.index},
+    const std::pair<std::string, const std::string*> contents[] = {
+        {Leaf(SetFile::Quotation), &files.quotations},
+        {Leaf(SetFile::Author), &files.authors},
+        {Leaf(SetFile::Index), &files.index},
     };
     for (const auto& [leaf, bytes] : contents) {
         const std::string path = Join(folder, leaf);

@@ -18,8 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "tools/data_set_layout.h"
 #include "tools/set_disk.h"
+
+// The three files' contents.
+struct DataSetFiles {
+    std::string index;
+    std::string quotations;
+    std::string authors;
+};
 
 struct WriteOutcome {
     bool written = false;

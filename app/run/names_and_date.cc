@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include "store/names/data_file_names.h"
+
 ShortText AuthorFileName(64);
 ShortText QuotationFileName(64);
 ShortText IndexFileName(64);
@@ -34,13 +36,6 @@ ShortText TwoDigits(int value) {
 
 }  // namespace
 
-ShortText DataFileName(const ShortText& suffix) {
-    ShortText versionDigits = Join(Copy(VersionText, 1, 1), Copy(VersionText, 3, 2));
-    ShortText name(64);
-    name.Store(Join(Join(ShortText("\\vesk\\vesk"), versionDigits), suffix));
-    return name;
-}
-
 ShortText FormatRunDate(int year, int month, int day) {
     const ShortText slash("/");
     ShortText date(8);
@@ -50,9 +45,9 @@ ShortText FormatRunDate(int year, int month, int day) {
 }
 
 void PrepareNamesAndDate() {
-    AuthorFileName.Store(DataFileName(ShortText("a.dat")));
-    QuotationFileName.Store(DataFileName(ShortText("q.dat")));
-    IndexFileName.Store(DataFileName(ShortText("i.dat")));
+    AuthorFileName.Store(DataFileName(VersionText, AuthorFileSuffix));
+    QuotationFileName.Store(DataFileName(VersionText, QuotationFileSuffix));
+    IndexFileName.Store(DataFileName(VersionText, IndexFileSuffix));
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

@@ -3,7 +3,8 @@
 // PrepareNamesAndDate() fills the four program-wide texts once, before
 // anything is written; later code only reads them. The names are the DOS
 // paths "\vesk\vesk300a.dat", "...q.dat" and "...i.dat", built from
-// VersionText; RunDate is MM/DD/YY of the local calendar date.
+// VersionText (store/names/data_file_names.h); RunDate is MM/DD/YY of the
+// local calendar date.
 #pragma once
 
 #include "base/short_text.h"
@@ -17,9 +18,6 @@ extern ShortText IndexFileName;      // maximum 64
 extern ShortText RunDate;            // maximum 8
 
 void PrepareNamesAndDate();
-
-// "\vesk\vesk" + version digits + suffix, stored with maximum 64.
-ShortText DataFileName(const ShortText& suffix);
 
 // MM/DD/YY for a four-digit year, a month 1..12 and a day 1..31.
 ShortText FormatRunDate(int year, int month, int day);

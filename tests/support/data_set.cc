@@ -8,15 +8,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/run/names_and_date.h"
+
 namespace {
 
 void Require(bool ok, const std::string& what) {
     if (!ok) throw std::system_error(errno, std::generic_category(), what);
-}
-
-std::string Le16(std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    return {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
 }
 
 // Appends `stored` and its zero to `file` at the next record, pads the file
@@ -33,7 +30,9 @@ std::int16_t AddText(std::string& file, std::string_view stored, int record_size
 }  // namespace
 
 std::string IndexRecordBytes(std::int16_t quote_start, std::int16_t author_start) {
-    return Le16(quote_start) + Le16(author_start);
+    std::uint8_t bytes[IndexRecordSize];
+    EncodeIndexRecord({quote_start, author_start}, bytes);
+    return {reinterpret_cast<const char*>(bytes), sizeof bytes};
 }
 
 std::int16_t DataSet::AddQuote(std::string_view stored) {
@@ -53,19 +52,25 @@ void DataSet::Add(std::string_view quote, std::string_view author) {
     AddIndex(quote_start, AddAuthor(author));
 }
 
-std::string DataFileLeaf(DataFileRole role) {
+std::string DataFileDosName(DataFileRole role) {
+    std::string_view suffix;
     switch (role) {
         case DataFileRole::Index:
-            return "vesk300i.dat";
+            suffix = IndexFileSuffix;
+            break;
         case DataFileRole::Quotation:
-            return "vesk300q.dat";
+            suffix = QuotationFileSuffix;
+            break;
         case DataFileRole::Author:
-            return "vesk300a.dat";
+            suffix = AuthorFileSuffix;
+            break;
     }
-    return "";
+    return std::string(DataFileName(VersionText, suffix).View());
 }
 
-std::string DataFileDosName(DataFileRole role) { return "\\vesk\\" + DataFileLeaf(role); }
+std::string DataFileLeaf(DataFileRole role) {
+    return std::string(DataFileLeaf(ShortText(DataFileDosName(role))).View());
+}
 
 void AddToMemory(const DataSet& set, MemoryFiles& files) {
     files.Add(DataFileDosName(DataFileRole::Index), set.index);

@@ -23,6 +23,7 @@
 
 #include "store/index_record.h"
 #include "store/memory_files.h"
+#include "store/names/data_file_names.h"
 
 // An index record: QuoteStart then AuthorStart, each little-endian 16 bits.
 std::string IndexRecordBytes(std::int16_t quote_start, std::int16_t author_start);
@@ -41,10 +42,10 @@ struct DataSet {
 
 enum class DataFileRole { Index, Quotation, Author };
 
+// The file's DOS name as the run builds it, "\vesk\vesk300i.dat" and so on.
+std::string DataFileDosName(DataFileRole role);
 // "vesk300i.dat", "vesk300q.dat" or "vesk300a.dat".
 std::string DataFileLeaf(DataFileRole role);
-// The file's DOS name, "\vesk\vesk300i.dat" and so on.
-std::string DataFileDosName(DataFileRole role);
 
 // Puts the three files of `set` into `files` under their DOS names.
 void AddToMemory(const DataSet& set, MemoryFiles& files);
@@ -71,7 +72,7 @@ class DriveRoot {
     // The root, as VESK_DRIVE names it, and "VESK_DRIVE=<root>".
     const std::string& Path() const { return root_; }
     std::string Environment() const { return "VESK_DRIVE=" + root_; }
-    std::string VeskPath() const { return root_ + "/vesk"; }
+    std::string VeskPath() const { return root_ + "/" + std::string(SetFolderLeaf); }
     std::string FilePath(DataFileRole role) const;
 
     void Write(DataFileRole role, std::string_view bytes);
@@ -89,7 +90,7 @@ class DriveRoot {
 
   private:
     std::string root_;
-    std::string vesk_ = "vesk";  // the current spellings of vesk/ and the files
+    std::string vesk_{SetFolderLeaf};  // the current spellings of vesk/ and the files
     std::string leaves_[3] = {DataFileLeaf(DataFileRole::Index),
                               DataFileLeaf(DataFileRole::Quotation),
                               DataFileLeaf(DataFileRole::Author)};

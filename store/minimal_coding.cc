@@ -1,4 +1,4 @@
-#include "tools/minimal_coding.h"
+#include "store/minimal_coding.h"
 
 #include <algorithm>
 #include <array>

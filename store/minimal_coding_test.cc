@@ -1,6 +1,6 @@
 // The coding is minimal: against an exhaustive search on short texts, and
 // against the round trip through the store's expansion on longer ones.
-#include "tools/minimal_coding.h"
+#include "store/minimal_coding.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,7 @@
 // One input gives the index (up to 64 records), quotation and author files (up to
 // 8 KB each). Both commands end with 0 or 1, whatever the bytes. A set that
 // check passes is one vesk300 shows whole from any record: list then reports
-// nothing (unless a quotation is a lone "%", which it must escape), lists
-// every record, and its listing packs again without a refusal into the same
+// nothing, lists every record, and its listing packs again without a refusal into the same
 // texts.
 #include <sstream>
 #include <string>
@@ -38,10 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<CollectionEntry> entries = ParseCollection(listing.str());
     FuzzCheck(entries.size() == index.size() / IndexRecordSize, "every record is listed");
-    bool lone_percent = false;
-    for (const CollectionEntry& entry : entries) lone_percent |= entry.quotation == "\\x25";
-    FuzzCheck(listed == 0 || lone_percent, "a set that passes check lists cleanly");
-    if (lone_percent) return 0;
+    FuzzCheck(listed == 0, "a set that passes check lists cleanly");
 
     const BuiltDataSet repacked = BuildDataSet(entries);
     FuzzCheck(!repacked.Refused(), "the listing of a set that passes check packs again");

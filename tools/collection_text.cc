@@ -1,8 +1,61 @@
 #include "tools/collection_text.h"
 
+#include "tools/status_text.h"
+
 namespace {
 
 constexpr std::string_view AuthorPrefix = "-- ";
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The text of one line with its escapes decoded: "\\" is one backslash,
+// "\xHH" the byte HH; any other backslash stays as typed.
+std::string Decoded(std::string_view line) {
+    std::string text;
+    text.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            if (line[i + 1] == '\\') {
+                text += '\\';
+                ++i;
+                continue;
+            }
+            if (line[i + 1] == 'x' && i + 3 < line.size() && HexDigit(line[i + 2]) >= 0 &&
+                HexDigit(line[i + 3]) >= 0) {
+                text += static_cast<char>(HexDigit(line[i + 2]) * 16 + HexDigit(line[i + 3]));
+                i += 3;
+                continue;
+            }
+        }
+        text += line[i];
+    }
+    return text;
+}
+
+bool Printable(char c) { return c >= ' ' && c <= '~'; }
+
+void AppendEscaped(std::string_view text, std::string& out) {
+    for (char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (Printable(c)) {
+            out += c;
+        } else {
+            out += HexByte(static_cast<std::uint8_t>(c), "\\x");
+        }
+    }
+}
+
+// True for "%" followed by nothing but blanks: a separator, or a line that
+// looks like one.
+bool LooksLikeSeparator(std::string_view text) {
+    return text.starts_with('%') && text.find_first_not_of(' ', 1) == std::string_view::npos;
+}
 
 struct Line {
     std::string_view text;
@@ -19,14 +72,14 @@ void FinishEntry(std::vector<Line>& lines, std::vector<CollectionEntry>& entries
     entry.first_line = lines.front().number;
     std::size_t quotation_end = lines.size();
     if (lines.back().text.starts_with(AuthorPrefix)) {
-        entry.author = std::string(lines.back().text.substr(AuthorPrefix.size()));
+        entry.author = Decoded(lines.back().text.substr(AuthorPrefix.size()));
         entry.author_line = lines.back().number;
         --quotation_end;
     }
     for (std::size_t i = 0; i < quotation_end; ++i) {
         if (i > 0) entry.quotation += ' ';
         entry.quotation_lines.push_back({lines[i].number, entry.quotation.size()});
-        entry.quotation += lines[i].text;
+        entry.quotation += Decoded(lines[i].text);
     }
     entries.push_back(std::move(entry));
     lines.clear();
@@ -69,10 +122,14 @@ int LineOfOffset(const CollectionEntry& entry, std::size_t offset) {
 std::string FormatEntry(std::string_view quotation, std::string_view author) {
     std::string text;
     text.reserve(quotation.size() + author.size() + 5);
-    text += quotation;
+    if (LooksLikeSeparator(quotation)) {
+        text += "\\x25";
+        quotation.remove_prefix(1);
+    }
+    AppendEscaped(quotation, text);
     text += '\n';
     text += AuthorPrefix;
-    text += author;
+    AppendEscaped(author, text);
     text += '\n';
     return text;
 }

@@ -7,6 +7,10 @@
 //   of that line, which may be empty); an entry without one has an empty author.
 // - The other lines of the entry are the quotation, joined with one blank
 //   between lines, each kept as it stands (blanks at either end included).
+// - A backslash starts an escape: "\\" is one backslash and "\xHH" (two
+//   hexadecimal digits) the byte HH; a backslash followed by anything else
+//   stays a backslash as typed. Escapes are decoded within each line, after the
+//   line is known as a separator, author or quotation line.
 // - Empty lines at the start and at the end of an entry are not part of it, so
 //   entries may be set apart by empty lines; a stretch of nothing but empty
 //   lines (before the first "%", after the last one, between two "%" in a row)
@@ -42,7 +46,9 @@ std::vector<CollectionEntry> ParseCollection(std::string_view text);
 
 // The lines of one entry in this format: the quotation on one line (even when
 // empty), then the author line, always present ("-- " alone for an empty
-// author). Without the separator.
+// author). Without the separator. Any texts read back as they were given:
+// every backslash is written "\\", every byte outside blank to '~' as
+// "\xHH", and the "%" of a quotation that is "%" and blanks as "\x25".
 std::string FormatEntry(std::string_view quotation, std::string_view author);
 
 // The line that separates entries, with its line end.

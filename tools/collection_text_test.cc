@@ -41,6 +41,16 @@ TEST(ParseCollection, LinesBecomeEntries) {
         {"empty lines at the edges are layout",
          "%\n\nFirst\n\nhalf\n-- A\n\n%\nSecond\n-- B\n%\n",
          {{"First  half", "A", 3, 6}, {"Second", "B", 9, 10}}},
+        {"escapes: a backslash and bytes",
+         "a\\\\b \\x41\\x7e\\x0A\n-- \\\\x25 \\xc3\\xA9\n",
+         {{"a\\b A~\n", "\\x25 \xC3\xA9", 1, 2}}},
+        {"a backslash before anything else stays",
+         "\\x4 \\xg1 \\q \\\n\\x\n",
+         {{"\\x4 \\xg1 \\q \\ \\x", "", 1, 0}}},
+        {"no escape spans lines", "\\x4\n1\n", {{"\\x4 1", "", 1, 0}}},
+        {"an escaped separator or author line is text",
+         "\\x25\n\\x2D- x\n",
+         {{"% -- x", "", 1, 0}}},
         {"entries in order, separators anywhere",
          "%\nOne\n%\n%\nTwo\n-- T\n%",
          {{"One", "", 2, 0}, {"Two", "T", 5, 6}}},
@@ -76,6 +86,13 @@ TEST(FormatEntry, ReadsBackAsTheSameEntry) {
         {"-- looks like an author", ""},
         {"%%", "%"},
         {"x", "-- y"},
+        {"%", ""},
+        {"%   ", "%"},
+        {"\\", "\\"},
+        {"\\x41 \\\\ \\", "end \\"},
+        {"bell \a tab \t CR \r LF \n DEL \x7F", "\x01\x1F"},
+        {"\x80 \xFF", "\xC3\xA9"},
+        {"   ", " "},
     };
     std::string collection;
     for (const auto& [quotation, author] : texts) {
@@ -83,11 +100,19 @@ TEST(FormatEntry, ReadsBackAsTheSameEntry) {
         collection += EntrySeparatorLine;
     }
     const std::vector<CollectionEntry> entries = ParseCollection(collection);
-    ASSERT_EQ(entries.size(), std::size(texts));
+    ASSERT_EQ(entries.size(), std::size(texts)) << collection;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i].quotation, texts[i].first);
-        EXPECT_EQ(entries[i].author, texts[i].second);
+        EXPECT_EQ(entries[i].quotation, texts[i].first) << i;
+        EXPECT_EQ(entries[i].author, texts[i].second) << i;
     }
+}
+
+TEST(FormatEntry, WritesEscapesOnlyWhereNeeded) {
+    EXPECT_EQ(FormatEntry("Plain % text -- ok", "A. Writer"), "Plain % text -- ok\n-- A. Writer\n");
+    EXPECT_EQ(FormatEntry("%", ""), "\\x25\n-- \n");
+    EXPECT_EQ(FormatEntry("% ", "%"), "\\x25 \n-- %\n");
+    EXPECT_EQ(FormatEntry(" %", ""), " %\n-- \n");
+    EXPECT_EQ(FormatEntry("a\\b\tc", "\x7F"), "a\\\\b\\x09c\n-- \\x7F\n");
 }
 
 }  // namespace

@@ -13,20 +13,12 @@
 
 namespace {
 
-// The text as it can be shown, with \xNN for the bytes that cannot; false
-// when any byte had to be written so.
-bool Showable(std::string_view text, std::string& shown) {
-    shown.clear();
-    bool plain = true;
+// False when a byte of the text is outside blank to '~'.
+bool Showable(std::string_view text) {
     for (char c : text) {
-        if (c >= ' ' && c <= '~') {
-            shown += c;
-            continue;
-        }
-        shown += HexByte(static_cast<std::uint8_t>(c), "\\x");
-        plain = false;
+        if (c < ' ' || c > '~') return false;
     }
-    return plain;
+    return true;
 }
 
 // "longer than 255 bytes; its first 255 are shown"
@@ -49,7 +41,7 @@ struct ShownText {
     bool cut = false;           // longer than the reader's maximum
     bool fragment_byte = true;  // no byte 0xFF
     bool plain = true;          // no byte written as \xNN
-    std::string shown;
+    std::string expanded;
 };
 
 class ShownTexts {
@@ -72,7 +64,8 @@ class ShownTexts {
         text.status = (set_.*read_)(start, stored, text.cut);
         if (!text.status.Ok()) return text;
         text.fragment_byte = HoldsNoFragmentByte(stored);
-        text.plain = Showable(ExpandText(stored).View(), text.shown);
+        text.expanded = ExpandText(stored).View();
+        text.plain = Showable(text.expanded);
         return text;
     }
 
@@ -100,12 +93,7 @@ class Lister {
             if (!Entry(record, quotation, author)) continue;
             if (!first) out_ << EntrySeparatorLine;
             first = false;
-            if (quotation->shown == "%") {
-                Report(record, "quotation \"%\" would read as a separator; written as \\x25");
-                out_ << FormatEntry("\\x25", author->shown);
-            } else {
-                out_ << FormatEntry(quotation->shown, author->shown);
-            }
+            out_ << FormatEntry(quotation->expanded, author->expanded);
         }
         return clean_;
     }

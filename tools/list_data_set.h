@@ -3,10 +3,10 @@
 //
 // Each record gives its quotation line and its author line ("-- " alone for
 // an empty author), and records are set apart by "%" lines, so that packing
-// the output rebuilds a set with the same texts for every record. A byte that
-// cannot be shown (outside blank to '~') is written as \xNN, as is the "%" of
-// a quotation that is nothing else (it would read as a separator), and each
-// such record is reported. A record that cannot be read (a start out of
+// the output rebuilds a set with the same texts for every record: the texts
+// are written with the format's escapes (FormatEntry). A record whose texts
+// hold a byte that pack cannot store (outside blank to '~') is reported. A
+// record that cannot be read (a start out of
 // range, a text without its zero in a whole record) is reported and left out;
 // the listing goes on. Reports go to `report`, one line each.
 //

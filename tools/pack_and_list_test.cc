@@ -77,7 +77,9 @@ std::string EdgeCollection() {
            text255 + "\n-- Long\n%\n" + std::string(38, 'x') +
            "\n-- Run of 38 at the end\n%\n"
            "Plain line.\n-- Author\n%\n"  // the same entry again
-           "\\x41 stays as typed; so does % inside.\n-- A\n";
+           "\\x41 is an escape, \\\\ one backslash; \\q and % stay as typed.\n-- A\\\\B\n%\n"
+           "\\x25\n-- \n%\n"  // a quotation that is a lone "%"
+           "\\x25   \n-- %\n";
 }
 
 TEST(PackAndList, ListGivesTheEntriesBack) {
@@ -205,10 +207,10 @@ TEST(PackAndList, ListShowsUnshowableBytesAndReportsThem) {
     const Listed listed = List(drive.Path());
     EXPECT_EQ(listed.status, 1);
     EXPECT_EQ(listed.out,
-              "bell \\x07 and \\ kept\n-- tab\\x09name\n%\n\\x25\n-- \n%\ndrop \n-- \n");
+              "bell \\x07 and \\\\ kept\n-- tab\\x09name\n%\n\\x25\n-- \n%\ndrop \n-- \n");
     EXPECT_NE(listed.report.find("record 0: quotation holds bytes"), std::string::npos);
     EXPECT_NE(listed.report.find("record 0: author holds bytes"), std::string::npos);
-    EXPECT_NE(listed.report.find("record 1: quotation \"%\""), std::string::npos);
+    EXPECT_EQ(listed.report.find("record 1:"), std::string::npos) << listed.report;
     EXPECT_NE(listed.report.find("record 2: byte 0xFF"), std::string::npos);
 }
 

@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ShortText stored(bytes);
 
     std::string full;
-    bool has_code = false, has_no_fragment_byte = false;
+    bool has_code = false, has_byte_without_fragment = false;
     for (const char c : bytes) {
         const auto b = static_cast<std::uint8_t>(c);
         if (IsFragmentCode(b)) {
             has_code = true;
             full += Fragment(b).View();
         } else if (b >= FirstFragmentCode) {
-            has_no_fragment_byte = true;
+            has_byte_without_fragment = true;
         } else {
             full += c;
         }
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzCheck(result == full, "a text without codes comes back as it was");
     } else {
         FuzzCheck(result.size() <= 254, "a text with codes gives at most 254");
-        if (!has_no_fragment_byte) {
+        if (!has_byte_without_fragment) {
             FuzzCheck(result == std::string_view(full).substr(0, 254),
                       "the full expansion, or its first 254 characters");
         }

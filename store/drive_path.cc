@@ -88,11 +88,11 @@ std::uint16_t MapDataFileName(const char* root, const ShortText& name, HostPath&
 }
 
 std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& path,
-                           struct stat& status) {
+                           struct stat& info) {
     if (const std::uint16_t code = MapDataFileName(root, name, path); code != 0) return code;
     // Where the name exists as written, so does each of its components: one
     // stat answers for all of them.
-    if (stat(path.text, &status) == 0) return 0;
+    if (stat(path.text, &info) == 0) return 0;
     const std::size_t full_length = path.length;
     // Walk the name's own components: each ends at the next '/' or at the end.
     std::size_t at = std::strlen(root);
@@ -107,12 +107,12 @@ std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& pa
         const char saved = path.text[end];
         path.text[end] = '\0';
         path.length = end;
-        int result = stat(path.text, &status);
+        int result = stat(path.text, &info);
         if (result != 0 && errno == ENOENT) {
             if (const std::uint16_t code = SearchIgnoringCase(path, at, object); code != 0) {
                 return code;
             }
-            result = stat(path.text, &status);
+            result = stat(path.text, &info);
         }
         if (result != 0) return HostErrorCode(errno, object);
         path.text[end] = saved;

@@ -37,7 +37,7 @@ std::uint16_t MapDataFileName(const char* root, const ShortText& name, HostPath&
 
 // Maps `name` under `root` and finds each of its components, through the
 // case-insensitive search where needed; on 0, `path` names the file and
-// `status` is its stat(). Otherwise the code of the first component that
+// `info` is its stat(). Otherwise the code of the first component that
 // failed.
 std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& path,
-                           struct stat& status);
+                           struct stat& info);

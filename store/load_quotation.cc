@@ -24,7 +24,7 @@ DataFile IndexFile;
 
 FileServices* QuotationFileServices = &HostFiles;
 
-void LoadQuotation(ShortText& AuthorText) {  // NOLINT(readability-identifier-naming)
+void LoadQuotation(ShortText& AuthorText) {
     FileServices& files = *QuotationFileServices;
     CheckIoResult(OpenDataFile(QuotationFile, files, QuotationFileName, QuotationRecordSize));
     CheckIoResult(OpenDataFile(AuthorFile, files, AuthorFileName, AuthorRecordSize));

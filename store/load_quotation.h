@@ -19,7 +19,7 @@
 // The expanded quotation, maximum 255.
 extern ShortText QuoteText;
 
-void LoadQuotation(ShortText& AuthorText);  // NOLINT(readability-identifier-naming)
+void LoadQuotation(ShortText& AuthorText);
 
 void CloseQuotationFile();
 

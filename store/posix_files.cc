@@ -28,10 +28,10 @@ bool OnlyWriteRefused(int error) { return error == EACCES || error == EPERM || e
 
 std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
     HostPath path;
-    struct stat status {};
+    struct stat info {};
     const char* root = drive_root_ != nullptr ? drive_root_ : CurrentDriveRoot();
-    if (const std::uint16_t code = FindDataFile(root, name, path, status); code != 0) return code;
-    if (!S_ISREG(status.st_mode) || (status.st_mode & AnyWriteBit) == 0) return AccessDenied;
+    if (const std::uint16_t code = FindDataFile(root, name, path, info); code != 0) return code;
+    if (!S_ISREG(info.st_mode) || (info.st_mode & AnyWriteBit) == 0) return AccessDenied;
 
     int fd = OpenRetrying(path.text, O_RDWR | OpenFlags);
     if (fd < 0 && OnlyWriteRefused(errno)) fd = OpenRetrying(path.text, O_RDONLY | OpenFlags);
@@ -48,9 +48,9 @@ std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
 }
 
 std::uint16_t PosixFiles::Size(FileHandle handle, std::uint64_t& size) {
-    struct stat status {};
-    if (fstat(handle, &status) != 0) return HostErrorCode(errno);
-    size = static_cast<std::uint64_t>(status.st_size);
+    struct stat info {};
+    if (fstat(handle, &info) != 0) return HostErrorCode(errno);
+    size = static_cast<std::uint64_t>(info.st_size);
     return 0;
 }
 

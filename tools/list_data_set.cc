@@ -27,20 +27,21 @@ std::string LongerThan(int bytes) {
     return "longer than " + n + " bytes; its first " + n + " are shown";
 }
 
-bool HoldsNoFragmentByte(const ShortText& stored) {
+// True when the text holds NoFragmentByte, the one byte that codes nothing.
+bool HoldsByteWithoutFragment(const ShortText& stored) {
     for (int i = 1; i <= stored.Length(); ++i) {
-        if (stored.At(i) == NoFragmentByte) return false;
+        if (stored.At(i) == NoFragmentByte) return true;
     }
-    return true;
+    return false;
 }
 
 // One stored text as list writes it; the same for every record that points
 // at it, so it is worked out once per start record.
 struct ShownText {
     IoStatus status;
-    bool cut = false;           // longer than the reader's maximum
-    bool fragment_byte = true;  // no byte 0xFF
-    bool plain = true;          // no byte written as \xNN
+    bool cut = false;                    // longer than the reader's maximum
+    bool byte_without_fragment = false;  // holds NoFragmentByte
+    bool plain = true;                   // no byte written as \xNN
     std::string expanded;
 };
 
@@ -63,7 +64,7 @@ class ShownTexts {
         ShortText stored;
         text.status = (set_.*read_)(start, stored, text.cut);
         if (!text.status.Ok()) return text;
-        text.fragment_byte = HoldsNoFragmentByte(stored);
+        text.byte_without_fragment = HoldsByteWithoutFragment(stored);
         text.expanded = ExpandText(stored).View();
         text.plain = Showable(text.expanded);
         return text;
@@ -124,7 +125,7 @@ class Lister {
         if (!quotation->status.Ok() || !author->status.Ok()) return false;
         if (quotation->cut) Report(record, "quotation " + LongerThan(MaxQuotationBytes));
         if (author->cut) Report(record, "author " + LongerThan(MaxAuthorBytes));
-        if (!quotation->fragment_byte || !author->fragment_byte) {
+        if (quotation->byte_without_fragment || author->byte_without_fragment) {
             Report(record, "byte " + HexByte(NoFragmentByte) + " has no fragment and is left out");
         }
         if (!quotation->plain) {

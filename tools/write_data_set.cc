@@ -99,7 +99,7 @@ std::string FreshName(const std::string& drive, const char* stem, SetDisk& disk)
 }
 
 bool WriteNewSet(const std::string& folder, const DataSetFiles& files, SetDisk& disk,
-                 std::vector<std::string>& written, WriteOutcome& outcome) {
+                 std::vector<std::string>& new_files, WriteOutcome& outcome) {
     if (const int error = disk.MakeFolder(folder); error != 0) {
         outcome.errors.push_back(Reason("cannot make " + folder, error));
         return false;
@@ -113,7 +113,7 @@ bool WriteNewSet(const std::string& folder, const DataSetFiles& files, SetDisk& 
         const std::string path = Join(folder, leaf);
         const int error = disk.WriteFile(path, *bytes);
         // A file that failed halfway may exist all the same.
-        written.emplace_back(leaf);
+        new_files.emplace_back(leaf);
         if (error != 0) {
             outcome.errors.push_back(Reason("cannot write " + path, error));
             return false;

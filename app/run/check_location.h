@@ -1,6 +1,6 @@
 // Locations of checks, as the runtime error message shows them: XXXX:YYYY,
-// XXXX the source file's place in the fixed list below (from 1; 0 for a file
-// not in it), YYYY its line, both upper-case hexadecimal.
+// XXXX the source file's place in the fixed list in check_location.cc (from
+// 1; 0 for a file not in it), YYYY its line, both upper-case hexadecimal.
 #pragma once
 
 #include <cstdint>

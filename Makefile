@@ -74,12 +74,14 @@ bench:
 	@bench/run
 
 # Formatting of all code, static analysis of the product's code (clang-tidy 16
-# knows std::source_location), and the folders' includes without a loop.
+# knows std::source_location; one process per two files, JOBS at a time), and
+# the folders' includes without a loop.
 lint: build
 	@scripts/need-packages $(LINT_PACKAGES)
 	scripts/check-layers
 	clang-format --dry-run --Werror $$(git ls-files '*.cc' '*.h')
-	clang-tidy-16 -p $(BUILD) --quiet $$(git ls-files '*.cc' | grep -v -e _test.cc -e '^fuzz/' -e '^tests/') 2>&1 \
+	git ls-files '*.cc' | grep -v -e _test.cc -e '^fuzz/' -e '^tests/' \
+	    | xargs -P $(JOBS) -n 2 clang-tidy-16 -p $(BUILD) --quiet 2>&1 \
 	    | grep -E '(warning|error):' ; test $$? -eq 1
 
 # The package, from a fresh configure so that the install folders (and the

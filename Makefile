@@ -1,14 +1,16 @@
 # make run   builds vesk300 and shows a quotation from the bundled collection
 # make test  builds everything and runs every test, also under ASan and UBSan,
 #            and each fuzz target for a few seconds
+# make lint  checks formatting (clang-format), the product's code (clang-tidy)
+#            and that no folders include each other in a loop
 # make fuzz  runs each fuzz target for FUZZ_SECONDS (default 180)
 # make deb   builds the Debian package in build-deb/ and runs lintian on it
 # make test-deb  installs that package on this machine, runs it as a user,
 #            and removes it again (as root)
 # make bench measures vesk300 against /bin/true and fortune (a release build)
 #
-# Both install the Debian packages they need when they are missing (as root),
-# or name the apt-get line to run.
+# Each installs the Debian packages it needs when they are missing (as root),
+# or names the apt-get line to run.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

@@ -9,15 +9,10 @@
 #include "app/title_line.h"
 #include "console/console.h"
 #include "console/view.h"
+#include "tests/support/console_rows.h"
 #include "tests/support/exit_output.h"
 
 namespace {
-
-std::string RowText(int row) {
-    std::string text;
-    for (const Cell& cell : Console().screen[row - 1]) text += static_cast<char>(cell.character);
-    return text;
-}
 
 // `text` placed so that it starts in `column`, on an 80-column row of blanks.
 std::string At(int column, const std::string& text) {
@@ -55,7 +50,7 @@ void ShowFirstScreen() {
 
 TEST(TitleLine, ColumnsOfEveryField) {
     ShowFirstScreen();
-    const std::string title = RowText(1);
+    const std::string title = ConsoleRow(1);
     EXPECT_EQ(title,
               "Brovane Enterprises     VESK300 Ver: 3.00 05/25/88           Run date: "
               "03/05/26 ");
@@ -78,7 +73,7 @@ TEST(TitleLine, ColumnsOfEveryField) {
         }
     }
     EXPECT_EQ(title[79], ' ');
-    for (int row = 2; row <= 25; ++row) EXPECT_EQ(RowText(row), Blank80) << row;
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(ConsoleRow(row), Blank80) << row;
     ExpectYellowOnBlueWithCursorAt(1, 3);
 }
 
@@ -97,9 +92,9 @@ TEST(Notice, RowsThreeToTwelve) {
         Blank80,
         At(26, "Thank you for your support"),
     };
-    for (int line = 0; line < 10; ++line) EXPECT_EQ(RowText(3 + line), expected[line]) << line;
-    EXPECT_EQ(RowText(2), Blank80);
-    for (int row = 13; row <= 25; ++row) EXPECT_EQ(RowText(row), Blank80) << row;
+    for (int line = 0; line < 10; ++line) EXPECT_EQ(ConsoleRow(3 + line), expected[line]) << line;
+    EXPECT_EQ(ConsoleRow(2), Blank80);
+    for (int row = 13; row <= 25; ++row) EXPECT_EQ(ConsoleRow(row), Blank80) << row;
     ExpectYellowOnBlueWithCursorAt(1, 13);
     // The notice texts fit the field widths they are given.
     EXPECT_EQ(NoticePrefix.Length(), 12);

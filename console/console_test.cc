@@ -6,16 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/console_rows.h"
 
-// The characters of screen row `row`, columns `from` to `to`.
-std::string RowText(int row, int from, int to) {
-    std::string text;
-    for (int column = from; column <= to; ++column) {
-        text += static_cast<char>(Console().screen[row - 1][column - 1].character);
-    }
-    return text;
-}
+namespace {
 
 void Put(const std::string& text) { PutText(ShortText(text), 0); }
 
@@ -133,7 +126,7 @@ TEST(Console, EffectsOnCellsAndCursor) {
         ResetConsole();
         c.operations();
         for (const RowCheck& check : c.rows) {
-            EXPECT_EQ(RowText(check.row, check.from, check.to), check.text)
+            EXPECT_EQ(ConsoleRow(check.row, check.from, check.to), check.text)
                 << c.name << ", row " << check.row;
         }
         EXPECT_EQ(Console().cursor_column, c.cursor_column) << c.name;

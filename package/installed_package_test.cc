@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/frozen_clock.h"
 #include "tests/support/process.h"
 #include "tests/support/pty.h"
+#include "tests/support/text.h"
 #include "tests/support/user_run.h"
 
 namespace {
@@ -30,7 +32,7 @@ const char* const RunDate = "2024-05-25 09:30:00";
 // The line the README and the manual page give for ~/.profile.
 const char* const ProfileLine = "[ -t 1 ] && command -v vesk300 >/dev/null && vesk300";
 
-// `command` (a program and its arguments) run as nobody with exactly the
+// `command` (a program and its arguments) run as a user (AsUser) with exactly the
 // environment `environment`: VESK_DRIVE is unset.
 struct UserCommand {
     std::vector<std::string> command;
@@ -47,31 +49,11 @@ struct UserCommand {
 
   private:
     std::vector<std::string> Line() const {
-        std::vector<std::string> line = AsNobody(command[0], environment);
+        std::vector<std::string> line = AsUser(command[0], environment);
         line.insert(line.end(), command.begin() + 1, command.end());
         return line;
     }
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Columns `from` to `to` of a row, as text.
-std::string Cells(const TerminalScreen& screen, int row, int from, int to) {
-    std::string text;
-    for (int column = from; column <= to; ++column) text += screen.At(column, row).glyph;
-    return text;
-}
 
 // The authors of the installed collection, as `vesk-data list` gives them.
 std::set<std::string> InstalledAuthors() {
@@ -98,7 +80,7 @@ struct LoginHome {
     }
     ~LoginHome() { std::filesystem::remove_all(path); }
 
-    // A login shell of each kind, as nobody with this home, the PATH from
+    // A login shell of each kind, as a user with this home, the PATH from
     // /etc/profile.
     std::vector<UserCommand> Logins() const {
         const std::vector<std::string> environment = {"HOME=" + path, "TERM=xterm"};
@@ -120,8 +102,8 @@ TEST(Installed, RunsForAUserOnATerminalFromTheInstalledCollection) {
     const TerminalScreen& screen = run.screen;
 
     // The title line in yellow on blue, the window in black on light grey.
-    EXPECT_EQ(Trimmed(Cells(screen, 1, 1, 19)), "Brovane Enterprises");
-    EXPECT_EQ(Trimmed(Cells(screen, 1, 62, 79)), "Run date: 05/25/24");
+    EXPECT_EQ(Trimmed(screen.RowText(1, 1, 19)), "Brovane Enterprises");
+    EXPECT_EQ(Trimmed(screen.RowText(1, 62, 79)), "Run date: 05/25/24");
     EXPECT_EQ(screen.At(1, 1).foreground, 93);
     EXPECT_EQ(screen.At(1, 1).background, 44);
     for (int row = 5; row <= 20; ++row) {
@@ -132,7 +114,7 @@ TEST(Installed, RunsForAUserOnATerminalFromTheInstalledCollection) {
         EXPECT_EQ(screen.At(19, row).background, 44) << row;
         EXPECT_EQ(screen.At(61, row).background, 44) << row;
     }
-    EXPECT_EQ(Cells(screen, 5, 20, 29), " Pellamor;");
+    EXPECT_EQ(screen.RowText(5, 20, 29), " Pellamor;");
     EXPECT_EQ(run.bells, 2);
     EXPECT_EQ(screen.cursor_column, 1);
     EXPECT_EQ(screen.cursor_row, 22);
@@ -146,11 +128,11 @@ TEST(Installed, RunsForAUserOnATerminalFromTheInstalledCollection) {
         EXPECT_EQ(drawn, plain_lines[static_cast<std::size_t>(row - 1)]) << "row " << row;
     }
     int author_row = 20;
-    while (author_row > 5 && Trimmed(Cells(screen, author_row, 20, 60)).empty()) --author_row;
+    while (author_row > 5 && Stripped(screen.RowText(author_row, 20, 60)).empty()) --author_row;
     const std::set<std::string> authors = InstalledAuthors();
     ASSERT_GT(authors.size(), 50u);
-    EXPECT_TRUE(authors.count(Trimmed(Cells(screen, author_row, 20, 60))))
-        << Cells(screen, author_row, 20, 60);
+    EXPECT_TRUE(authors.count(Stripped(screen.RowText(author_row, 20, 60))))
+        << screen.RowText(author_row, 20, 60);
 }
 
 TEST(Installed, TheBundledCollectionChecksClean) {
@@ -164,7 +146,7 @@ TEST(Installed, TheLoginLineShowsAQuotationOnlyOnATerminal) {
         SCOPED_TRACE(login.command[0]);
         const PtyResult shown = login.RunOnTerminal();
         EXPECT_EQ(shown.exit_status, 0) << shown.output;
-        EXPECT_EQ(Cells(shown.screen, 5, 20, 29), " Pellamor;") << shown.output;
+        EXPECT_EQ(shown.screen.RowText(5, 20, 29), " Pellamor;") << shown.output;
         EXPECT_EQ(shown.screen.At(20, 20).background, 47);
         EXPECT_EQ(shown.bells, 2);
 

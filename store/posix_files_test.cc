@@ -13,6 +13,7 @@
 
 #include "store/read_text.h"
 #include "tests/support/data_set.h"
+#include "tests/support/root_only.h"
 
 namespace {
 
@@ -57,8 +58,6 @@ TEST(PosixFiles, NotARegularFileOrMarkedReadOnlyIsAccessDenied) {
     PosixFiles files(drive.Path().c_str());
     drive.MarkReadOnly(DataFileRole::Quotation);
     EXPECT_EQ(OpenCode(files), 5) << "no write bit, even for root";
-    ASSERT_EQ(chmod(drive.FilePath(DataFileRole::Quotation).c_str(), 0200), 0);
-    EXPECT_EQ(OpenCode(files), 0) << "one write bit is enough to try";
     drive.ReplaceWithDirectory(DataFileRole::Quotation);
     EXPECT_EQ(OpenCode(files), 5);
     ASSERT_EQ(rmdir(drive.FilePath(DataFileRole::Quotation).c_str()), 0);
@@ -67,6 +66,16 @@ TEST(PosixFiles, NotARegularFileOrMarkedReadOnlyIsAccessDenied) {
     ASSERT_EQ(unlink(drive.FilePath(DataFileRole::Quotation).c_str()), 0);
     ASSERT_EQ(symlink("/dev/null", drive.FilePath(DataFileRole::Quotation).c_str()), 0);
     EXPECT_EQ(OpenCode(files), 5) << "a device behind a link";
+}
+
+// A write bit passes the mode check; the open itself decides, and root may
+// open a file whose mode denies reading.
+TEST(PosixFiles, OneWriteBitIsEnoughToTry) {
+    SKIP_UNLESS_ROOT("open a file of mode 0200");
+    DriveRoot drive;
+    PosixFiles files(drive.Path().c_str());
+    ASSERT_EQ(chmod(drive.FilePath(DataFileRole::Quotation).c_str(), 0200), 0);
+    EXPECT_EQ(OpenCode(files), 0);
 }
 
 // Runs `body` in a child that has become the unprivileged user 65534 and
@@ -84,7 +93,7 @@ int AsNobody(Body body) {
 }
 
 TEST(PosixFiles, WithoutWritePermissionTheFileIsOpenedReadOnly) {
-    if (getuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    SKIP_UNLESS_ROOT("become another user");
     DataSet set;
     set.AddQuote("shared");
     set.AddAuthor("secret");

@@ -77,7 +77,7 @@ TEST(BreakScreen, TheStatementInProgressIsShownWholeThenCaretC) {
     DataSet set;
     set.Add("Brevity is the soul of wit.", "William Shakespeare");
     const DriveRoot drive(set);
-    const std::string shim = WorldReadableCopy(VESK_STEER_WRITES_LIBRARY);
+    const std::string shim = ForUser(VESK_STEER_WRITES_LIBRARY);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TmuxResult run = RunVeskOnTerminal(

@@ -28,6 +28,7 @@
 #include "tests/support/data_set.h"
 #include "tests/support/emulated_terminal.h"
 #include "tests/support/fault_runs.h"
+#include "tests/support/frozen_clock.h"
 
 namespace {
 
@@ -116,20 +117,20 @@ class Breaks : public testing::Test {
         while (quotation.size() < 250) quotation += "ninewords ";
         set.Add(quotation, "Someone Who Writes Long Names");
         drive_ = new DriveRoot(set);
-        const PtyRun run = RunVeskOnPty({.environment = Environment(), .log_writes = true});
+        const PtyResult run =
+            RunSteeredVesk({.environment = Environment()}, {}, &reference_.write_ends);
         reference_.output = run.output;
-        reference_.write_ends = run.write_ends;
         EmulatedTerminal terminal(ScreenColumns, ScreenRows);
         std::size_t fed = 0;
-        for (const std::size_t end : run.write_ends) {
+        for (const std::size_t end : reference_.write_ends) {
             if (end > run.output.size()) break;
             terminal.Feed(std::string_view(run.output).substr(fed, end - fed));
             fed = end;
             reference_.after_write.push_back(terminal.Screen());
         }
-        const PtyRun paused = RunVeskOnPty(
-            {.environment = Environment(),
-             .steering = {"VESK_WRITE_PAUSE_US=" + std::to_string(PauseMicroseconds)}});
+        const PtyResult paused =
+            RunSteeredVesk({.environment = Environment()},
+                           {"VESK_WRITE_PAUSE_US=" + std::to_string(PauseMicroseconds)});
         reference_.paused_length = paused.after_first_output;
         reference_ok_ = !run.hung && run.exit_status == 0 && fed == run.output.size() &&
                         run.settings_after == run.settings_before && paused.exit_status == 0 &&
@@ -142,31 +143,34 @@ class Breaks : public testing::Test {
         ASSERT_GE(reference_.Writes(), 12u) << "a run makes a write per statement";
     }
 
-    static std::vector<std::string> Environment() { return FixedClockEnvironment(drive_->Path()); }
+    static std::vector<std::string> Environment() {
+        std::vector<std::string> environment = FrozenClock();
+        environment.push_back(drive_->Environment());
+        return environment;
+    }
 
     // A run that sends itself `signal_number` at its k-th write.
-    static PtyRun SignalAtWrite(int signal_number, std::size_t k, int when) {
-        return RunVeskOnPty({.environment = Environment(),
-                             .steering = {"VESK_SIGNAL=" + std::to_string(signal_number),
-                                          "VESK_SIGNAL_WRITE=" + std::to_string(k),
-                                          std::string("VESK_SIGNAL_WHEN=") + WhenName(when)}});
+    static PtyResult SignalAtWrite(int signal_number, std::size_t k, int when) {
+        return RunSteeredVesk({.environment = Environment()},
+                              {"VESK_SIGNAL=" + std::to_string(signal_number),
+                               "VESK_SIGNAL_WRITE=" + std::to_string(k),
+                               std::string("VESK_SIGNAL_WHEN=") + WhenName(when)});
     }
 
     // The i-th of n runs sent `signal_number` from outside: spread from its
     // first output to a little past the end of a paused run; every other run
     // leaves the terminal unread until the signal.
-    static PtyRun SignalAtMoment(int signal_number, int i, int n) {
-        return RunVeskOnPty(
-            {.environment = Environment(),
-             .steering = {"VESK_WRITE_PAUSE_US=" + std::to_string(PauseMicroseconds)},
-             .signal = signal_number,
-             .delay = reference_.paused_length * 11 / 10 * i / n,
-             .read_while_waiting = i % 2 == 0});
+    static PtyResult SignalAtMoment(int signal_number, int i, int n) {
+        return RunSteeredVesk({.environment = Environment(),
+                               .signal = signal_number,
+                               .delay = reference_.paused_length * 11 / 10 * i / n,
+                               .read_while_waiting = i % 2 == 0},
+                              {"VESK_WRITE_PAUSE_US=" + std::to_string(PauseMicroseconds)});
     }
 
     // Checks a run sent SIGINT; returns the number of the reference's writes
     // it showed before the mark, or 0 when it ended complete.
-    static std::size_t CheckBreak(const PtyRun& run) {
+    static std::size_t CheckBreak(const PtyResult& run) {
         EXPECT_FALSE(run.hung);
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.settings_after, run.settings_before);
@@ -215,7 +219,7 @@ TEST_F(Breaks, AtEachWriteTheBreakFollowsThatStatement) {
         for (int when = k == 1 ? 2 : 0; when <= 2; ++when) {
             SCOPED_TRACE("SIGINT " + std::string(WhenName(when)) + " write " + std::to_string(k) +
                          " of " + std::to_string(writes));
-            const PtyRun run = SignalAtWrite(SIGINT, k, when);
+            const PtyResult run = SignalAtWrite(SIGINT, k, when);
             const std::size_t shown = CheckBreak(run);
             if (k < writes) {
                 EXPECT_EQ(shown, k);
@@ -257,7 +261,7 @@ TEST_F(Breaks, EndSignalsAtEachWriteLeaveWhatWasWritten) {
             for (int when = k == 1 ? 2 : 0; when <= 2; ++when) {
                 SCOPED_TRACE(std::string(strsignal(signal_number)) + " " + WhenName(when) +
                              " write " + std::to_string(k) + " of " + std::to_string(writes));
-                const PtyRun run = SignalAtWrite(signal_number, k, when);
+                const PtyResult run = SignalAtWrite(signal_number, k, when);
                 EXPECT_FALSE(run.hung);
                 EXPECT_EQ(run.settings_after, run.settings_before);
                 if (k == writes) {
@@ -283,7 +287,7 @@ TEST_F(Breaks, EndSignalsAtRandomMomentsGiveTheTerminalBack) {
         int complete = 0, ended = 0;
         for (int i = 0; i < RandomEndSignalRuns; ++i) {
             SCOPED_TRACE(std::string(strsignal(signal_number)) + ", run " + std::to_string(i));
-            const PtyRun run = SignalAtMoment(signal_number, i, RandomEndSignalRuns);
+            const PtyResult run = SignalAtMoment(signal_number, i, RandomEndSignalRuns);
             ASSERT_FALSE(run.hung);
             ASSERT_EQ(run.settings_after, run.settings_before);
             ASSERT_TRUE(reference_.output.starts_with(run.output)) << "nothing but the screen";

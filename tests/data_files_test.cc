@@ -14,6 +14,8 @@
 
 #include "tests/support/data_set.h"
 #include "tests/support/process.h"
+#include "tests/support/root_only.h"
+#include "tests/support/user_run.h"
 
 namespace {
 
@@ -242,31 +244,21 @@ TEST(DataFiles, APathTooLongForTheBufferIsCode3) {
         0);
 }
 
-std::string WorldReadableCopyOfVesk300(const DriveRoot& folder) {
-    const std::string copy = folder.Path() + "/vesk300";
-    WriteHostFile(copy, ReadHostFile(Vesk300Path()), 0755);
-    return copy;
-}
-
 TEST(DataFiles, ARootOwnedCollectionServesAnotherUser) {
-    if (getuid() != 0) GTEST_SKIP() << "runs as a user already; needs root to drop privileges";
+    SKIP_UNLESS_ROOT("run vesk300 as another user on files that root owns");
     DriveRoot drive(GoodSet());  // root-owned, 0644, in a 0755 folder
-    const std::string program = WorldReadableCopyOfVesk300(drive);
     const FileState before = drive.State(DataFileRole::Quotation);
-    const Outcome outcome = Parse(
-        RunProcess("/usr/bin/setpriv",
-                   {.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", program},
-                    .environment = {drive.Environment()}}));
+    const auto as_user = [&] {
+        const std::vector<std::string> line = AsUser(Vesk300ForUser(), {drive.Environment()});
+        return Parse(RunProcess(line[0], {.arguments = {line.begin() + 1, line.end()}}));
+    };
+    const Outcome outcome = as_user();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.message, "");
     EXPECT_EQ(drive.State(DataFileRole::Quotation), before);
 
     drive.MarkReadOnly(DataFileRole::Author);
-    const Outcome read_only = Parse(
-        RunProcess("/usr/bin/setpriv",
-                   {.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", program},
-                    .environment = {drive.Environment()}}));
-    ExpectFailure(read_only, 5, "read-only author as another user");
+    ExpectFailure(as_user(), 5, "read-only author as another user");
 }
 
 TEST(DataFiles, TheDataFilesAreNeverChanged) {

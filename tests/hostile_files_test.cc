@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "tests/support/data_set.h"
-#include "tests/support/fault_runs.h"
 #include "tests/support/process.h"
+#include "tests/support/root_only.h"
+#include "tests/support/user_run.h"
 
 namespace {
 
@@ -140,23 +141,16 @@ std::vector<HostileCase> Cases() {
     return cases;
 }
 
-// The program copied where another user may run it.
-std::string WorldReadableCopy(const DriveRoot& folder) {
-    const std::string copy = folder.Path() + "/vesk300-copy";
-    WriteHostFile(copy, ReadHostFile(Vesk300Path()), 0755);
-    return copy;
-}
-
-ProcessResult RunWatched(const std::string& root, bool as_other_user, const std::string& copy) {
+// A run killed if it takes ten seconds; `as_other_user`: as AsUser runs it
+// (root runs it as nobody, on files root owns).
+ProcessResult RunWatched(const std::string& root, bool as_other_user) {
     const auto watchdog = [] { alarm(10); };
     if (!as_other_user) {
         return RunProcess(Vesk300Path(),
                           {.environment = {"VESK_DRIVE=" + root}, .in_child = watchdog});
     }
-    return RunProcess("/usr/bin/setpriv",
-                      {.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", copy},
-                       .environment = {"VESK_DRIVE=" + root},
-                       .in_child = watchdog});
+    const std::vector<std::string> line = AsUser(Vesk300ForUser(), {"VESK_DRIVE=" + root});
+    return RunProcess(line[0], {.arguments = {line.begin() + 1, line.end()}, .in_child = watchdog});
 }
 
 std::string ExpectedMessageStart(int code) {
@@ -165,28 +159,30 @@ std::string ExpectedMessageStart(int code) {
     return text;
 }
 
-TEST(HostileFiles, EachEndsAtOnceWithItsCode) {
-    const bool root = getuid() == 0;
+void ExpectEachEndsAtOnceWithItsCode(bool as_other_user) {
     for (const HostileCase& c : Cases()) {
-        for (const bool as_other_user : {false, true}) {
-            if (as_other_user && !root) continue;
-            SCOPED_TRACE(c.name + (as_other_user ? ", as another user" : ""));
-            DataSet set;
-            set.Add("Sound data.", "Anon");
-            DriveRoot drive(set);
-            const std::string copy = as_other_user ? WorldReadableCopy(drive) : "";
-            c.make(drive);
-            if (HasFatalFailure()) return;
-            const std::string run_root = c.root ? c.root(drive) : drive.Path();
-            const ProcessResult run = RunWatched(run_root, as_other_user, copy);
-            EXPECT_EQ(run.signal, 0) << "the run blocked";
-            EXPECT_EQ(run.exit_status, c.code);
-            const std::size_t at = run.output.rfind("Runtime error ");
-            ASSERT_NE(at, std::string::npos) << run.output;
-            EXPECT_EQ(run.output.substr(at, 21), ExpectedMessageStart(c.code));
-            EXPECT_TRUE(run.output.ends_with(".\r\n"));
-        }
+        SCOPED_TRACE(c.name);
+        DataSet set;
+        set.Add("Sound data.", "Anon");
+        DriveRoot drive(set);
+        c.make(drive);
+        if (testing::Test::HasFatalFailure()) return;
+        const std::string run_root = c.root ? c.root(drive) : drive.Path();
+        const ProcessResult run = RunWatched(run_root, as_other_user);
+        EXPECT_EQ(run.signal, 0) << "the run blocked";
+        EXPECT_EQ(run.exit_status, c.code);
+        const std::size_t at = run.output.rfind("Runtime error ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.substr(at, 21), ExpectedMessageStart(c.code));
+        EXPECT_TRUE(run.output.ends_with(".\r\n"));
     }
+}
+
+TEST(HostileFiles, EachEndsAtOnceWithItsCode) { ExpectEachEndsAtOnceWithItsCode(false); }
+
+TEST(HostileFiles, AsAnotherUserEachEndsAtOnceWithItsCode) {
+    SKIP_UNLESS_ROOT("run vesk300 as another user on files that root owns");
+    ExpectEachEndsAtOnceWithItsCode(true);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The install, as a user meets it: configure for a temporary prefix that
-# everyone may search, build and install there, then run the installed
-# programs as an unprivileged user with VESK_DRIVE unset.
+# The install, as a user meets it: configure without the tests for a
+# temporary prefix that everyone may search, build and install there, then run
+# the installed programs as an unprivileged user (nobody when run by root)
+# with VESK_DRIVE unset.
 #
 # usage: install_test.sh SOURCE_DIR
 set -eu
@@ -22,8 +23,8 @@ step() {
 }
 
 step cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix"
-step cmake --build "$work/build" --target vesk300 vesk-data bundled_collection
+    -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
+step cmake --build "$work/build"
 step cmake --install "$work/build"
 
 for file in bin/vesk300 bin/vesk-data \
@@ -36,7 +37,10 @@ grep -q "$prefix/share/vesk300/vesk/" "$prefix/share/man/man6/vesk300.6" ||
     fail "the manual page does not name the installed collection"
 
 as_user() {
-    (cd / && setpriv --reuid=65534 --regid=65534 --clear-groups env -u VESK_DRIVE "$@")
+    if [ "$(id -u)" -eq 0 ]; then
+        set -- setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+    fi
+    (cd / && env -u VESK_DRIVE "$@")
 }
 
 status=0

@@ -16,6 +16,7 @@
 
 #include "tests/support/data_set.h"
 #include "tests/support/fault_runs.h"
+#include "tests/support/frozen_clock.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -138,9 +139,11 @@ void ExpectOrderlyEnd(const ProcessResult& run) {
     EXPECT_EQ(lines, 25);
 }
 
-ProcessResult RunWatched(const DriveRoot& drive) {
-    return RunProcess(Vesk300Path(), {.environment = FixedClockEnvironment(drive.Path()),
-                                      .in_child = [] { alarm(10); }});
+// A run with the clock frozen at `when`, killed if it takes ten seconds.
+ProcessResult RunWatched(const DriveRoot& drive, const std::string& when = FrozenTime) {
+    std::vector<std::string> environment = FrozenClock(when);
+    environment.push_back(drive.Environment());
+    return RunProcess(Vesk300Path(), {.environment = environment, .in_child = [] { alarm(10); }});
 }
 
 TEST(MutatedData, EveryRunEndsWithZeroOrItsCode) {
@@ -156,13 +159,10 @@ TEST(MutatedData, EveryRunEndsWithZeroOrItsCode) {
         const FileState before[] = {drive.State(R::Index), drive.State(R::Quotation),
                                     drive.State(R::Author)};
         // Every eighth run at another time of day, so another record is drawn.
-        const ProcessResult run =
-            i % 8 == 0 ? RunProcess(Vesk300Path(),
-                                    {.environment = FixedClockEnvironment(
-                                         drive.Path(), "2001-03-05 0" + std::to_string(i % 10) +
-                                                           ":17:" + std::to_string(10 + i % 50)),
-                                     .in_child = [] { alarm(10); }})
-                       : RunWatched(drive);
+        const ProcessResult run = i % 8 == 0
+                                      ? RunWatched(drive, "2001-03-05 0" + std::to_string(i % 10) +
+                                                              ":17:" + std::to_string(10 + i % 50))
+                                      : RunWatched(drive);
         ExpectOrderlyEnd(run);
         EXPECT_EQ(drive.State(R::Index), before[0]);
         EXPECT_EQ(drive.State(R::Quotation), before[1]);

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/support/frozen_clock.h"
 #include "tests/support/process.h"
-#include "tests/support/user_run.h"
 
 namespace {
 
 TEST(PlainOutput, ArgumentsAreIgnored) {
     // The same time of day shows the same quotation.
-    const std::vector<std::string> clock = FrozenClock("2026-03-05 13:45:07.25");
+    const std::vector<std::string> clock = FrozenClock();
     const ProcessResult plain = RunProcess(Vesk300Path(), {.environment = clock});
     const ProcessResult with_arguments = RunProcess(
         Vesk300Path(), {.arguments = {"--help", "-x", "", "/etc/passwd"}, .environment = clock});

@@ -9,6 +9,7 @@
 
 #include "tests/support/data_set.h"
 #include "tests/support/fault_runs.h"
+#include "tests/support/frozen_clock.h"
 #include "tests/support/process.h"
 #include "tests/support/tmux.h"
 
@@ -18,9 +19,11 @@ struct Size {
     int columns, rows;
 };
 
-TmuxResult RunSized(const std::string& drive_root, Size size) {
+TmuxResult RunSized(const DriveRoot& drive, Size size) {
+    std::vector<std::string> environment = FrozenClock();
+    environment.push_back(drive.Environment());
     return RunInTmux({.command = {Vesk300Path()},
-                      .environment = FixedClockEnvironment(drive_root),
+                      .environment = environment,
                       .columns = size.columns,
                       .rows = size.rows});
 }
@@ -49,7 +52,7 @@ const Size Sizes[] = {{79, 25}, {80, 24}, {79, 24}, {60, 20}, {41, 12}, {20, 25}
 
 TEST(SmallTerminal, ShowsTheTopLeftOfTheScreenAndTheSameStatus) {
     const DriveRoot drive(SampleCollection());
-    const TmuxResult full = RunSized(drive.Path(), {80, 25});
+    const TmuxResult full = RunSized(drive, {80, 25});
     ASSERT_TRUE(full.ran);
     ASSERT_EQ(full.exit_status, 0);
     // The run really drew: the title colours reach the bottom-right corner.
@@ -57,7 +60,7 @@ TEST(SmallTerminal, ShowsTheTopLeftOfTheScreenAndTheSameStatus) {
 
     for (const Size size : Sizes) {
         SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
-        const TmuxResult small = RunSized(drive.Path(), size);
+        const TmuxResult small = RunSized(drive, size);
         ASSERT_TRUE(small.ran);
         EXPECT_EQ(small.exit_status, full.exit_status);
         ASSERT_EQ(small.screen.columns, size.columns);
@@ -79,14 +82,14 @@ TEST(SmallTerminal, ShowsTheTopLeftOfTheScreenAndTheSameStatus) {
 TEST(SmallTerminal, AFailingRunEndsWithTheSameStatus) {
     DriveRoot drive(SampleCollection());
     drive.Remove(DataFileRole::Index);
-    const TmuxResult full = RunSized(drive.Path(), {80, 25});
+    const TmuxResult full = RunSized(drive, {80, 25});
     ASSERT_TRUE(full.ran);
     ASSERT_EQ(full.exit_status, 2);
     const std::string message = "Runtime error 002 at ";
     constexpr int MessageLength = 31;  // "Runtime error 002 at XXXX:YYYY."
     for (const Size size : Sizes) {
         SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
-        const TmuxResult small = RunSized(drive.Path(), size);
+        const TmuxResult small = RunSized(drive, size);
         ASSERT_TRUE(small.ran);
         EXPECT_EQ(small.exit_status, full.exit_status);
         const int column = std::min(20, size.columns), row = std::min(5, size.rows);

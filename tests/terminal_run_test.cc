@@ -4,39 +4,27 @@
 // whatever the screen holds.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/data_set.h"
+#include "tests/support/frozen_clock.h"
 #include "tests/support/process.h"
 #include "tests/support/pty.h"
+#include "tests/support/text.h"
 
 namespace {
 
-const char* const FakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-
 std::vector<std::string> FixedClockAnd(const DriveRoot& drive) {
-    return {std::string("LD_PRELOAD=") + FakeTime, "FAKETIME=@2001-03-05 13:45:07",
-            drive.Environment()};
+    std::vector<std::string> environment = FrozenClock();
+    environment.push_back(drive.Environment());
+    return environment;
 }
 
 DataSet OneQuotation() {
     DataSet set;
     set.Add("A quotation that is short.", "An Author");
     return set;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 // Glyphs of row `row`, columns 1 to `columns`, of the 25 plain lines.

@@ -21,48 +21,28 @@
 #include "console/console.h"
 #include "tests/support/emulated_terminal.h"
 #include "tests/support/pty.h"
+#include "tests/support/text.h"
 
 namespace {
 
-struct ChildRun {
-    std::string output;
-    TerminalScreen screen;
-    TerminalCell pen;
-    int bells = 0;
-    int scrolled_lines = 0;
-    std::string settings_before, settings_after;
-};
-
 int PtyMaster = -1;  // in the child: the keyboard of its terminal
+
+// Runs `run` in a child on a new pseudo-terminal of the given size, its
+// standard error left to the test; `run` must end the process.
+PtyResult RunOnPtyInChild(void (*run)(), int columns = 80, int rows = 25) {
+    return RunOnPty(
+        [run](int keyboard) {
+            PtyMaster = keyboard;
+            run();
+            std::_Exit(99);  // `run` did not end the run
+        },
+        {.columns = columns, .rows = rows, .error_to_terminal = false});
+}
 
 [[noreturn]] void RunInChild(int slave, void (*run)()) {
     AttachToPty(slave, false);
-    rlimit no_core{};
-    setrlimit(RLIMIT_CORE, &no_core);
     run();
     std::_Exit(99);  // `run` did not end the run
-}
-
-// Runs `run` in a child on a new pseudo-terminal of the given size; `run`
-// must end the process as `ends` says.
-ChildRun RunOnPtyInChild(void (*run)(), const std::function<bool(int)>& ends, int columns = 80,
-                         int rows = 25) {
-    const Pty pty = OpenPty(columns, rows);
-    ChildRun result;
-    result.settings_before = TerminalSettings(pty.master);
-    PtyMaster = pty.master;
-    EXPECT_EXIT(RunInChild(pty.slave, run), ends, "");
-    close(pty.slave);
-    result.output = ReadPtyOutput(pty.master);
-    result.settings_after = TerminalSettings(pty.master);
-    close(pty.master);
-    EmulatedTerminal terminal(columns, rows);
-    terminal.Feed(result.output);
-    result.screen = terminal.Screen();
-    result.pen = terminal.Pen();
-    result.bells = terminal.Bells();
-    result.scrolled_lines = terminal.ScrolledLines();
-    return result;
 }
 
 void Put(const char* text) { PutText(ShortText(text), 0); }
@@ -116,16 +96,11 @@ TerminalCell WithGlyph(TerminalCell cell, const std::string& glyph) {
     return cell;
 }
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 TEST(RunOnTerminal, EveryWayOutPutsBackTheTerminalSettings) {
     const struct {
         const char* name;
         void (*run)();
-        std::function<bool(int)> ends;
+        int status, signal;  // how the run ends: its status, or the signal that ends it
     } cases[] = {
         {"complete run",
          [] {
@@ -133,7 +108,7 @@ TEST(RunOnTerminal, EveryWayOutPutsBackTheTerminalSettings) {
              FirstStatement();
              EndRun(0);
          },
-         testing::ExitedWithCode(0)},
+         0, 0},
         {"runtime error",
          [] {
              StartRunOnTerminal();
@@ -141,14 +116,14 @@ TEST(RunOnTerminal, EveryWayOutPutsBackTheTerminalSettings) {
              LastIoResult = Fail(2);
              CheckIoResult();
          },
-         testing::ExitedWithCode(2)},
+         2, 0},
         {"break",
          [] {
              StartRunOnTerminal();
              SignalNow(SIGINT);
              FirstStatement();
          },
-         testing::ExitedWithCode(255)},
+         255, 0},
         {"break after the last statement",
          [] {
              StartRunOnTerminal();
@@ -156,32 +131,34 @@ TEST(RunOnTerminal, EveryWayOutPutsBackTheTerminalSettings) {
              SignalNow(SIGINT);
              EndRun(0);
          },
-         testing::ExitedWithCode(0)},
+         0, 0},
         {"SIGTERM",
          [] {
              StartRunOnTerminal();
              FirstStatement();
              SignalNow(SIGTERM);
          },
-         testing::KilledBySignal(SIGTERM)},
+         -1, SIGTERM},
         {"SIGHUP",
          [] {
              StartRunOnTerminal();
              FirstStatement();
              SignalNow(SIGHUP);
          },
-         testing::KilledBySignal(SIGHUP)},
+         -1, SIGHUP},
         {"SIGQUIT",
          [] {
              StartRunOnTerminal();
              FirstStatement();
              SignalNow(SIGQUIT);
          },
-         testing::KilledBySignal(SIGQUIT)},
+         -1, SIGQUIT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ChildRun run = RunOnPtyInChild(c.run, c.ends);
+        const PtyResult run = RunOnPtyInChild(c.run);
+        EXPECT_EQ(run.exit_status, c.status);
+        EXPECT_EQ(run.signal, c.signal);
         ASSERT_FALSE(run.settings_before.empty());
         EXPECT_EQ(run.settings_after, run.settings_before);
         EXPECT_EQ(run.screen.RowText(1).substr(0, 15), "first statement");
@@ -193,20 +170,19 @@ TEST(RunOnTerminal, EveryWayOutPutsBackTheTerminalSettings) {
 // statement is shown whole, then "^C" where it left the cursor, in its
 // colours, then a line end; the status is 255 and nothing else is written.
 TEST(RunOnTerminal, TypedBreakEndsTheRunAfterTheNextStatement) {
-    const ChildRun run = RunOnPtyInChild(
-        [] {
-            StartRunOnTerminal();
-            FirstStatement();
-            sigset_t interrupt, before;
-            sigemptyset(&interrupt);
-            sigaddset(&interrupt, SIGINT);
-            sigprocmask(SIG_BLOCK, &interrupt, &before);
-            if (write(PtyMaster, "\x03", 1) != 1) std::_Exit(97);
-            while (BreakRequest == 0) sigsuspend(&before);
-            sigprocmask(SIG_SETMASK, &before, nullptr);
-            SecondStatement();
-        },
-        testing::ExitedWithCode(255));
+    const PtyResult run = RunOnPtyInChild([] {
+        StartRunOnTerminal();
+        FirstStatement();
+        sigset_t interrupt, before;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        sigprocmask(SIG_BLOCK, &interrupt, &before);
+        if (write(PtyMaster, "\x03", 1) != 1) std::_Exit(97);
+        while (BreakRequest == 0) sigsuspend(&before);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        SecondStatement();
+    });
+    EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(Trimmed(run.screen.RowText(5)), "second statement^C");
     for (int column = 1; column <= 18; ++column) {
         EXPECT_EQ(run.screen.At(column, 5).background, 47) << column;
@@ -270,17 +246,16 @@ TEST(RunOnTerminal, BreakDiscardsWaitingKeys) {
 // The message starts where the cleared window put the cursor, after the
 // window has been drawn, and is the last thing written.
 TEST(RunOnTerminal, RuntimeErrorMessageComesLastAtTheCursor) {
-    const ChildRun run = RunOnPtyInChild(
-        [] {
-            StartRunOnTerminal();
-            FirstStatement();
-            SetTextWindow(20, 5, 60, 20);
-            SetColors(QuotationColors.foreground, QuotationColors.background);
-            ClearTextWindow();
-            LastIoResult = Fail(2);
-            CheckIoResult();
-        },
-        testing::ExitedWithCode(2));
+    const PtyResult run = RunOnPtyInChild([] {
+        StartRunOnTerminal();
+        FirstStatement();
+        SetTextWindow(20, 5, 60, 20);
+        SetColors(QuotationColors.foreground, QuotationColors.background);
+        ClearTextWindow();
+        LastIoResult = Fail(2);
+        CheckIoResult();
+    });
+    EXPECT_EQ(run.exit_status, 2);
     const std::string row5 = run.screen.RowText(5);
     EXPECT_EQ(row5.substr(19, 21), "Runtime error 002 at ") << row5;
     EXPECT_EQ(row5.substr(50, 10), std::string(10, ' '));
@@ -300,7 +275,7 @@ TEST(RunOnTerminal, RuntimeErrorMessageComesLastAtTheCursor) {
 // The size is read at start-up: on a small terminal only what fits is drawn,
 // nothing scrolls, and the cursor goes to the nearest cell.
 TEST(RunOnTerminal, SmallTerminalShowsWhatFits) {
-    const ChildRun run = RunOnPtyInChild(
+    const PtyResult run = RunOnPtyInChild(
         [] {
             StartRunOnTerminal();
             FirstStatement();
@@ -313,7 +288,8 @@ TEST(RunOnTerminal, SmallTerminalShowsWhatFits) {
             MoveCursor(70, 22);
             EndRun(0);
         },
-        testing::ExitedWithCode(0), 30, 8);
+        30, 8);
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.scrolled_lines, 0);
     EXPECT_EQ(run.screen.RowText(1), "first statement" + std::string(15, ' '));
     EXPECT_EQ(run.screen.RowText(2), std::string(30, 'c'));

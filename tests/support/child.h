@@ -7,15 +7,19 @@
 #include <string>
 #include <vector>
 
-// In a forked child: sets the NAME=VALUE `environment` entries, runs
-// `in_child` (when given), then executes `program` with `arguments`. Exits
-// with 127 when the program cannot be executed.
+// In a forked child: sets the NAME=VALUE `environment` entries over the
+// test's own, runs `in_child` (when given), then executes `program` with
+// `arguments`. Exits with 127 when the program cannot be executed.
 [[noreturn]] void ExecInChild(const std::string& program, const std::vector<std::string>& arguments,
                               const std::vector<std::string>& environment,
                               const std::function<void()>& in_child);
 
-// Waits for `child` and returns its wait status. Also removes the shared
-// memory and semaphore that libfaketime makes for each process it is loaded
-// into: a run that ends by a signal never removes them itself, and hundreds
-// of test runs would leave them piling up in /dev/shm.
+// In a forked child: executes `program` with `arguments` and exactly the
+// NAME=VALUE settings of `environment`. Exits with 127 when it cannot.
+[[noreturn]] void ExecWithEnvironment(const std::string& program,
+                                      const std::vector<std::string>& arguments,
+                                      const std::vector<std::string>& environment);
+
+// Waits for `child` and returns its wait status, and removes what a frozen
+// clock left of it (see tests/support/frozen_clock.h).
 int ReapChild(pid_t child);

@@ -1,17 +1,106 @@
 #include "tests/support/pty.h"
 
+#include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/child.h"
 #include "tests/support/emulated_terminal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto Watchdog = std::chrono::seconds(30);
+
+// Reads what the terminal has until `until` (or its first bytes, with
+// `stop_at_first`); false once every descriptor of the slave is closed.
+bool ReadUntil(int master, std::string& output, Clock::time_point until, bool stop_at_first) {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left < 0) return true;
+        pollfd ready{master, POLLIN, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(std::min<long long>(left, 1000)) + 1);
+        if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
+        if (polled < 0) return true;
+        char buffer[4096];
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;  // EIO: no slave descriptor is left
+        output.append(buffer, static_cast<std::size_t>(got));
+        if (stop_at_first) return true;
+    }
+}
+
+// Forks a child on a new terminal that runs `start` (given the master), and
+// reads, signals and reaps it as `options` say.
+PtyResult Run(const std::function<void(int master)>& start, const PtyOptions& options) {
+    const Pty pty = OpenPty(options.columns, options.rows);
+    PtyResult result;
+    result.settings_before = TerminalSettings(pty.master);
+    std::fflush(nullptr);  // nothing buffered is written twice by the child
+    const pid_t child = fork();
+    if (child == 0) {
+        AttachToPty(pty.slave, options.error_to_terminal);
+        rlimit no_core{};
+        setrlimit(RLIMIT_CORE, &no_core);
+        if (options.in_child) options.in_child();
+        start(pty.master);
+        std::_Exit(127);
+    }
+    close(pty.slave);
+
+    const auto watchdog = Clock::now() + Watchdog;
+    bool open = ReadUntil(pty.master, result.output, watchdog, true);
+    const auto first_output = Clock::now();
+    if (open && options.signal != 0) {
+        const auto at = first_output + options.delay;
+        if (options.read_while_waiting) {
+            open = ReadUntil(pty.master, result.output, at, false);
+        } else {
+            std::this_thread::sleep_until(at);
+        }
+        kill(child, options.signal);
+    }
+    while (open && Clock::now() < watchdog) {
+        open = ReadUntil(pty.master, result.output, watchdog, false);
+    }
+    if (open) {
+        result.hung = true;
+        kill(child, SIGKILL);
+    }
+    const int status = ReapChild(child);
+    result.after_first_output =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - first_output);
+    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    result.settings_after = TerminalSettings(pty.master);
+    close(pty.master);
+
+    EmulatedTerminal terminal(options.columns > 0 ? options.columns : 80,
+                              options.rows > 0 ? options.rows : 25);
+    terminal.Feed(result.output);
+    result.screen = terminal.Screen();
+    result.pen = terminal.Pen();
+    result.bells = terminal.Bells();
+    result.scrolled_lines = terminal.ScrolledLines();
+    result.used_alternate_screen = terminal.UsedAlternateScreen();
+    return result;
+}
+
+}  // namespace
 
 Pty OpenPty(int columns, int rows) {
     Pty pty;
@@ -33,17 +122,8 @@ void AttachToPty(int slave, bool with_error) {
 
 std::string ReadPtyOutput(int master) {
     std::string output;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(master, buffer, sizeof buffer);
-        if (got > 0) {
-            output.append(buffer, static_cast<std::size_t>(got));
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return output;  // EIO: no slave descriptor is left
-        }
-    }
+    ReadUntil(master, output, Clock::time_point::max(), false);
+    return output;
 }
 
 std::string TerminalSettings(int fd) {
@@ -57,30 +137,14 @@ std::string TerminalSettings(int fd) {
 }
 
 PtyResult RunOnPty(const std::string& program, const PtyOptions& options) {
-    const Pty pty = OpenPty(options.columns, options.rows);
-    PtyResult result;
-    result.settings_before = TerminalSettings(pty.master);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pty.master);
-        AttachToPty(pty.slave, true);
-        ExecInChild(program, options.arguments, options.environment, options.in_child);
-    }
-    close(pty.slave);
-    result.output = ReadPtyOutput(pty.master);
-    const int status = ReapChild(child);
-    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-    result.settings_after = TerminalSettings(pty.master);
-    close(pty.master);
+    return Run(
+        [&](int master) {
+            close(master);
+            ExecWithEnvironment(program, options.arguments, options.environment);
+        },
+        options);
+}
 
-    EmulatedTerminal terminal(options.columns > 0 ? options.columns : 80,
-                              options.rows > 0 ? options.rows : 25);
-    terminal.Feed(result.output);
-    result.screen = terminal.Screen();
-    result.pen = terminal.Pen();
-    result.bells = terminal.Bells();
-    result.scrolled_lines = terminal.ScrolledLines();
-    result.used_alternate_screen = terminal.UsedAlternateScreen();
-    return result;
+PtyResult RunOnPty(const std::function<void(int keyboard)>& body, const PtyOptions& options) {
+    return Run(body, options);
 }

@@ -27,8 +27,9 @@ struct TerminalScreen {
     // The cell at (column, row), counted from 1.
     const TerminalCell& At(int column, int row) const;
 
-    // The glyphs of row `row` (from 1), all columns.
+    // The glyphs of row `row` (from 1), all columns, or columns `from` to `to`.
     std::string RowText(int row) const;
+    std::string RowText(int row, int from, int to) const;
 };
 
 // For test failure messages: glyph, colours and other attributes.

@@ -3,7 +3,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +12,8 @@
 
 namespace {
 
-std::atomic<int> RunCounter{0};
-
-ProcessResult Tmux(const std::string& server, const std::vector<std::string>& arguments) {
-    std::vector<std::string> all = {"-L", server};
+ProcessResult Tmux(const std::string& socket, const std::vector<std::string>& arguments) {
+    std::vector<std::string> all = {"-S", socket};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunProcess("/usr/bin/tmux", {.arguments = all});
 }
@@ -108,11 +105,10 @@ std::string ShellQuote(const std::string& word) {
 
 TmuxResult RunInTmux(const TmuxOptions& options) {
     TmuxResult result;
-    const std::string server =
-        "vesk-test-" + std::to_string(getpid()) + "-" + std::to_string(++RunCounter);
     char folder_template[] = "/tmp/vesk-tmux-XXXXXX";
     if (mkdtemp(folder_template) == nullptr) return result;
     const std::string folder = folder_template;
+    const std::string server = folder + "/socket";
     const std::string config = folder + "/tmux.conf";
     const std::string status = folder + "/status";
     {
@@ -123,7 +119,7 @@ TmuxResult RunInTmux(const TmuxOptions& options) {
     std::string line = "env -i TERM=\"$TERM\" " + ShellQuote(FixtureDriveSetting());
     for (const std::string& setting : options.environment) line += " " + ShellQuote(setting);
     for (const std::string& word : options.command) line += " " + ShellQuote(word);
-    line += "; echo $? > " + ShellQuote(status) + "; tmux -L " + server +
+    line += "; echo $? > " + ShellQuote(status) + "; tmux -S " + ShellQuote(server) +
             " wait-for -S vesk-done; exec sleep 600";
 
     const ProcessResult started =
@@ -132,7 +128,7 @@ TmuxResult RunInTmux(const TmuxOptions& options) {
     if (started.exit_status == 0) {
         const ProcessResult waited = RunProcess(
             "/usr/bin/timeout",
-            {.arguments = {"120", "/usr/bin/tmux", "-L", server, "wait-for", "vesk-done"}});
+            {.arguments = {"120", "/usr/bin/tmux", "-S", server, "wait-for", "vesk-done"}});
         const ProcessResult shape = Tmux(
             server,
             {"display", "-p", "-t", "run", "#{pane_width} #{pane_height} #{cursor_x} #{cursor_y}"});

@@ -1,8 +1,9 @@
 // Runs a program inside a private tmux server and reads back the screen that
 // tmux drew: every cell's glyph and SGR colours, and the cursor.
 //
-// Each run gets its own server (tmux -L with a name unique to this process
-// and run, a config of its own, no status line) and kills it afterwards. The
+// Each run gets its own server (its socket and config in a temporary folder
+// of its own, no status line), kills it afterwards and removes the folder:
+// a run leaves nothing in tmux's socket folder. The
 // program starts in a pane of the asked size with exactly the environment
 // given (plus TERM from tmux, and VESK_DRIVE naming the fixture collection
 // unless the environment given names it); once it has exited, the pane is captured

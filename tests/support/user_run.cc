@@ -2,11 +2,13 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 
 #include "tests/support/process.h"
+#include "tests/support/root_only.h"
 
 namespace {
 
@@ -34,13 +36,8 @@ class CopyFolder {
 
 }  // namespace
 
-std::vector<std::string> FrozenClock(const std::string& when, const std::string& preload) {
-    return {"LD_PRELOAD=" + (preload.empty() ? "" : preload + ":") + FakeTimeLibrary,
-            "FAKETIME=" + when, "FAKETIME_NO_CACHE=1", "TZ=UTC",
-            "ASAN_OPTIONS=verify_asan_link_order=0"};
-}
-
-const std::string& WorldReadableCopy(const std::string& path) {
+const std::string& ForUser(const std::string& path) {
+    if (!RunningAsRoot()) return path;
     static const CopyFolder folder;
     static std::map<std::string, std::string> copies;
     auto found = copies.find(path);
@@ -52,12 +49,18 @@ const std::string& WorldReadableCopy(const std::string& path) {
     return copies.emplace(path, copy).first->second;
 }
 
-const std::string& UserCopyOfVesk300() { return WorldReadableCopy(Vesk300Path()); }
+const std::string& Vesk300ForUser() {
+    static const std::string path = Vesk300Path();
+    return ForUser(path);
+}
 
-std::vector<std::string> AsNobody(const std::string& program,
-                                  const std::vector<std::string>& environment) {
-    std::vector<std::string> command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                        "--clear-groups",   "/usr/bin/env",  "-i"};
+std::vector<std::string> AsUser(const std::string& program,
+                                const std::vector<std::string>& environment) {
+    std::vector<std::string> command;
+    if (RunningAsRoot()) {
+        command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    command.insert(command.end(), {"/usr/bin/env", "-i"});
     command.insert(command.end(), environment.begin(), environment.end());
     command.push_back(program);
     return command;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/support/frozen_clock.h"
 #include "tests/support/user_run.h"
 
 const std::string TitleRow =
@@ -21,11 +22,11 @@ std::vector<std::string> Environment(const DriveRoot& drive, const VeskRun& run)
 }  // namespace
 
 TmuxResult RunVeskOnTerminal(const DriveRoot& drive, const VeskRun& run) {
-    return RunInTmux({.command = AsNobody(UserCopyOfVesk300(), Environment(drive, run))});
+    return RunInTmux({.command = AsUser(Vesk300ForUser(), Environment(drive, run))});
 }
 
 PtyResult RunVeskOnPty(const DriveRoot& drive, const VeskRun& run) {
-    const std::vector<std::string> command = AsNobody(UserCopyOfVesk300(), Environment(drive, run));
+    const std::vector<std::string> command = AsUser(Vesk300ForUser(), Environment(drive, run));
     return RunOnPty(command[0],
                     {.arguments = std::vector<std::string>(command.begin() + 1, command.end())});
 }
@@ -44,7 +45,7 @@ void ExpectCompleteRunShows(const DriveRoot& drive, const ExpectedScreen& expect
 ProcessResult RunVeskToFile(const DriveRoot& drive, const VeskRun& run) {
     char path[] = "/tmp/vesk-screen-XXXXXX";
     const int file = mkstemp(path);
-    const std::vector<std::string> command = AsNobody(UserCopyOfVesk300(), Environment(drive, run));
+    const std::vector<std::string> command = AsUser(Vesk300ForUser(), Environment(drive, run));
     ProcessResult result = RunProcess(
         command[0], {.arguments = std::vector<std::string>(command.begin() + 1, command.end()),
                      .in_child = [file] { dup2(file, STDOUT_FILENO); },

@@ -1,5 +1,5 @@
-// vesk300 runs as a user sees them (frozen clock, run as nobody, data files
-// from a fixture), and the screens a run should leave.
+// vesk300 runs as a user sees them (frozen clock, run by an ordinary user,
+// data files from a fixture), and the screens a run should leave.
 #pragma once
 
 #include <string>
@@ -7,11 +7,10 @@
 
 #include "tests/support/data_set.h"
 #include "tests/support/expected_screen.h"
+#include "tests/support/frozen_clock.h"
 #include "tests/support/process.h"
 #include "tests/support/pty.h"
 #include "tests/support/tmux.h"
-
-inline const std::string FrozenTime = "2026-03-05 13:45:07.25";
 
 // Row 1 of a run at FrozenTime's date, without its blank column 80.
 extern const std::string TitleRow;

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<std::string> FixedClockAnd(const DriveRoot& drive) {
+std::vector<std::string> RunEnvironment(const DriveRoot& drive) {
     std::vector<std::string> environment = FrozenClock();
     environment.push_back(drive.Environment());
     return environment;
@@ -43,7 +43,7 @@ std::string PlainRow(const std::vector<std::string>& lines, int row, int columns
 
 TEST(TerminalRun, ScreenEqualsThePlainScreenAndTheTerminalIsGivenBack) {
     const DriveRoot drive(OneQuotation());
-    const ProcessResult plain = RunProcess(Vesk300Path(), {.environment = FixedClockAnd(drive)});
+    const ProcessResult plain = RunProcess(Vesk300Path(), {.environment = RunEnvironment(drive)});
     ASSERT_EQ(plain.exit_status, 0);
     const std::vector<std::string> lines = Lines(plain.output);
     ASSERT_EQ(lines.size(), 25u);
@@ -53,7 +53,7 @@ TEST(TerminalRun, ScreenEqualsThePlainScreenAndTheTerminalIsGivenBack) {
         SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
         const PtyResult run = RunOnPty(
             Vesk300Path(),
-            {.environment = FixedClockAnd(drive), .columns = size.columns, .rows = size.rows});
+            {.environment = RunEnvironment(drive), .columns = size.columns, .rows = size.rows});
         EXPECT_EQ(run.signal, 0);
         EXPECT_EQ(run.exit_status, 0);
         ASSERT_FALSE(run.settings_before.empty());
@@ -87,7 +87,7 @@ TEST(TerminalRun, ScreenEqualsThePlainScreenAndTheTerminalIsGivenBack) {
 // leaves the terminal's settings alone and still draws.
 TEST(TerminalRun, BackgroundRunDoesNotStop) {
     const DriveRoot drive(OneQuotation());
-    std::vector<std::string> environment = FixedClockAnd(drive);
+    std::vector<std::string> environment = RunEnvironment(drive);
     environment.push_back("VESK300=" + Vesk300Path());
     const PtyResult run =
         RunOnPty("/bin/bash", {.arguments = {"--norc", "--noprofile", "-ic",

@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view index = input.Part(256);
     const std::string_view quotations = input.Part(8192);
     const std::string_view authors = input.Rest();
-    drive.Write(SetFile::Index, index);
-    drive.Write(SetFile::Quotation, quotations);
-    drive.Write(SetFile::Author, authors);
+    drive.Write(DataFileRole::Index, index);
+    drive.Write(DataFileRole::Quotation, quotations);
+    drive.Write(DataFileRole::Author, authors);
 
     std::ostringstream findings, listing, report;
     const int checked = CheckDataSet(drive.Root(), findings);
@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const BuiltDataSet repacked = BuildDataSet(entries);
     FuzzCheck(!repacked.Refused(), "the listing of a set that passes check packs again");
-    drive.Write(SetFile::Index, repacked.files.index);
-    drive.Write(SetFile::Quotation, repacked.files.quotations);
-    drive.Write(SetFile::Author, repacked.files.authors);
+    drive.Write(DataFileRole::Index, repacked.files.index);
+    drive.Write(DataFileRole::Quotation, repacked.files.quotations);
+    drive.Write(DataFileRole::Author, repacked.files.authors);
     std::ostringstream relisting, rereport;
     FuzzCheck(ListDataSet(drive.Root(), relisting, rereport) == 0, "the repacked set lists");
     FuzzCheck(relisting.str() == listing.str(), "the repacked set holds the same texts");

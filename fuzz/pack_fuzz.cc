@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FuzzCheck(built.files.index.size() == entries.size() * IndexRecordSize,
               "one index record per entry");
-    drive.Write(SetFile::Index, built.files.index);
-    drive.Write(SetFile::Quotation, built.files.quotations);
-    drive.Write(SetFile::Author, built.files.authors);
+    drive.Write(DataFileRole::Index, built.files.index);
+    drive.Write(DataFileRole::Quotation, built.files.quotations);
+    drive.Write(DataFileRole::Author, built.files.authors);
 
     std::ostringstream listing, report;
     FuzzCheck(ListDataSet(drive.Root(), listing, report) == 0, "what pack wrote lists cleanly");

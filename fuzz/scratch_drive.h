@@ -35,7 +35,7 @@ class ScratchDrive {
     const std::string& Root() const { return root_; }
 
     // Replaces one of the three files.
-    void Write(SetFile file, std::string_view bytes) const {
+    void Write(DataFileRole file, std::string_view bytes) const {
         const std::string path =
             Join(SetFolderLeaf) + "/" + std::string(DataFileLeaf(SetFileDosName(file)).View());
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const ShortText QuotationName("\\vesk\\vesk300q.dat");
+const ShortText QuotationName(DataFileDosName(DataFileRole::Quotation));
 
 struct Found {
     std::uint16_t code;
@@ -29,8 +29,8 @@ Found Find(const std::string& root, const ShortText& name = QuotationName) {
 
 TEST(MapDataFileName, RootThenTheNameWithSlashes) {
     HostPath path;
-    ASSERT_EQ(MapDataFileName("/srv/dos", QuotationName, path), 0);
-    EXPECT_EQ(std::string(path.text, path.length), "/srv/dos/vesk/vesk300q.dat");
+    ASSERT_EQ(MapDataFileName("/srv/dos", ShortText("\\set\\file.dat"), path), 0);
+    EXPECT_EQ(std::string(path.text, path.length), "/srv/dos/set/file.dat");
     ASSERT_EQ(MapDataFileName("/", ShortText("\\a\\b\\c"), path), 0);
     EXPECT_STREQ(path.text, "//a/b/c");
 }
@@ -56,8 +56,9 @@ TEST(CurrentDriveRoot, VeskDriveOrTheBuildsDefault) {
 
 TEST(FindDataFile, AsWrittenAndThroughTheCaseInsensitiveSearch) {
     DriveRoot drive;
-    EXPECT_EQ(Find(drive.Path()).path, drive.Path() + "/vesk/vesk300q.dat");
-    EXPECT_EQ(Find(drive.Path() + "/").path, drive.Path() + "//vesk/vesk300q.dat");
+    EXPECT_EQ(Find(drive.Path()).path, drive.FilePath(DataFileRole::Quotation));
+    EXPECT_EQ(Find(drive.Path() + "/").path,
+              drive.Path() + "/" + drive.FilePath(DataFileRole::Quotation).substr(drive.Path().size()));
 
     drive.RenameFile(DataFileRole::Quotation, "VESK300Q.DAT");
     EXPECT_EQ(Find(drive.Path()).path, drive.Path() + "/vesk/VESK300Q.DAT");
@@ -72,7 +73,7 @@ TEST(FindDataFile, TheSpellingAsWrittenWinsOverOtherSpellings) {
     DriveRoot drive;
     WriteHostFile(drive.VeskPath() + "/VESK300Q.DAT", "other");
     ASSERT_EQ(mkdir((drive.Path() + "/VESK").c_str(), 0755), 0);
-    EXPECT_EQ(Find(drive.Path()).path, drive.Path() + "/vesk/vesk300q.dat");
+    EXPECT_EQ(Find(drive.Path()).path, drive.FilePath(DataFileRole::Quotation));
 }
 
 TEST(FindDataFile, AnAmbiguousMatchIsRefused) {
@@ -93,10 +94,10 @@ TEST(FindDataFile, MissingPiecesAndTheirCodes) {
     EXPECT_EQ(Find(drive.Path()).code, 2) << "file missing";
     drive.RemoveVesk();
     EXPECT_EQ(Find(drive.Path()).code, 3) << "directory missing";
-    WriteHostFile(drive.Path() + "/vesk", "a file, not a directory");
+    WriteHostFile(drive.VeskPath(), "a file, not a directory");
     EXPECT_EQ(Find(drive.Path()).code, 3) << "vesk is not a directory";
     EXPECT_EQ(Find(drive.Path() + "/no-such-root").code, 3) << "root missing";
-    EXPECT_EQ(Find(drive.Path() + "/vesk").code, 3) << "root is a file";
+    EXPECT_EQ(Find(drive.VeskPath()).code, 3) << "root is a file";
 }
 
 TEST(FindDataFile, TheRootItselfIsNeverSearched) {
@@ -112,7 +113,7 @@ TEST(FindDataFile, TheRootItselfIsNeverSearched) {
 TEST(FindDataFile, ASymlinkLoopIsPathNotFound) {
     DriveRoot drive;
     drive.RemoveVesk();
-    ASSERT_EQ(symlink("vesk", (drive.Path() + "/vesk").c_str()), 0);
+    ASSERT_EQ(symlink(std::string(SetFolderLeaf).c_str(), (drive.VeskPath()).c_str()), 0);
     EXPECT_EQ(Find(drive.Path()).code, 3);
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/run/names_and_date.h"
 #include "app/run/random.h"
+#include "store/data_set_limits.h"
 #include "store/memory_files.h"
 #include "tests/support/data_set.h"
 
@@ -32,7 +33,7 @@ class LoadQuotationTest : public ::testing::Test {
     // Loads with the generator at `seed`; returns the author text.
     std::string Load(std::uint32_t seed) {
         GeneratorState = seed;
-        ShortText author(39);
+        ShortText author(MaxAuthorBytes);
         LoadQuotation(author);
         return S(author);
     }
@@ -47,10 +48,11 @@ TEST_F(LoadQuotationTest, OpensInOrderExpandsTheQuotationOnlyAndDrawsOnce) {
     Use(set);
     const std::string author = Load(777);
     EXPECT_EQ(files_.OpenOrder(),
-              (std::vector<std::string>{"\\vesk\\vesk300q.dat", "\\vesk\\vesk300a.dat",
-                                        "\\vesk\\vesk300i.dat"}));
+              (std::vector<std::string>{DataFileDosName(DataFileRole::Quotation),
+                                        DataFileDosName(DataFileRole::Author),
+                                        DataFileDosName(DataFileRole::Index)}));
     EXPECT_EQ(S(QuoteText), "The cat is her.");
-    EXPECT_EQ(QuoteText.Maximum(), 255);
+    EXPECT_EQ(QuoteText.Maximum(), MaxQuotationBytes);
     EXPECT_EQ(author, "\x95o \xD8\xD2") << "the author stays as stored";
     EXPECT_EQ(GeneratorState, 777u * 134775813u + 1u);
     CloseQuotationFile();
@@ -131,15 +133,15 @@ TEST_F(LoadQuotationTest, OverlongTextsAreCutToTheirMaximum) {
     DataSet set;
     set.Add(std::string(300, 'q'), std::string(60, 'a'));
     Use(set);
-    EXPECT_EQ(Load(5), std::string(39, 'a'));
-    EXPECT_EQ(S(QuoteText), std::string(255, 'q'));
+    EXPECT_EQ(Load(5), std::string(MaxAuthorBytes, 'a'));
+    EXPECT_EQ(S(QuoteText), std::string(MaxQuotationBytes, 'q'));
 }
 
 // The runtime error message goes to standard output; death tests read
 // standard error, so the failing statement sends one to the other.
 void LoadWithOutputOnStandardError() {
     dup2(STDERR_FILENO, STDOUT_FILENO);
-    ShortText author(39);
+    ShortText author(MaxAuthorBytes);
     LoadQuotation(author);
 }
 

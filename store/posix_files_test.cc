@@ -11,13 +11,15 @@
 
 #include <string>
 
+#include "store/data_set_limits.h"
+#include "store/index_record.h"
 #include "store/read_text.h"
 #include "tests/support/data_set.h"
 #include "tests/support/root_only.h"
 
 namespace {
 
-const ShortText QuotationName("\\vesk\\vesk300q.dat");
+const ShortText QuotationName(DataFileDosName(DataFileRole::Quotation));
 
 std::uint16_t OpenCode(PosixFiles& files, FileHandle* kept = nullptr) {
     FileHandle handle = NoFile;
@@ -107,8 +109,8 @@ TEST(PosixFiles, WithoutWritePermissionTheFileIsOpenedReadOnly) {
                   if (files.Open(QuotationName, handle) != 0) return 1;
                   if ((fcntl(handle, F_GETFL) & O_ACCMODE) != O_RDONLY) return 2;
                   DataFile data;
-                  if (!OpenDataFile(data, files, QuotationName, 4).Ok()) return 3;
-                  ShortText text(255);
+                  if (!OpenDataFile(data, files, QuotationName, QuotationRecordSize).Ok()) return 3;
+                  ShortText text(MaxQuotationBytes);
                   if (!ReadTerminatedText(data, 0, text).Ok()) return 4;
                   return text.View() == "shared" ? 0 : 5;
               }),
@@ -116,7 +118,7 @@ TEST(PosixFiles, WithoutWritePermissionTheFileIsOpenedReadOnly) {
     EXPECT_EQ(AsNobody([&] {
                   PosixFiles files(root.c_str());
                   FileHandle handle = NoFile;
-                  return static_cast<int>(files.Open(ShortText("\\vesk\\vesk300a.dat"), handle));
+                  return static_cast<int>(files.Open(ShortText(DataFileDosName(DataFileRole::Author)), handle));
               }),
               5)
         << "neither writing nor reading allowed";

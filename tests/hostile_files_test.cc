@@ -125,7 +125,7 @@ std::vector<HostileCase> Cases() {
 
     const auto nothing = [](DriveRoot&) {};
     cases.push_back({"the root is a plain file", nothing, 3,
-                     [](const DriveRoot& d) { return d.VeskPath() + "/vesk300q.dat"; }});
+                     [](const DriveRoot& d) { return d.FilePath(DataFileRole::Quotation); }});
     cases.push_back({"the root is a link to itself",
                      [](DriveRoot& d) { Symlink(d.Path() + "/loop", d.Path() + "/loop"); }, 3,
                      [](const DriveRoot& d) { return d.Path() + "/loop"; }});

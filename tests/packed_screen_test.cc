@@ -25,7 +25,7 @@ std::vector<std::string> WindowFor(const std::string& quotation, const std::stri
         Delete(remaining, 1, cut.length);
     }
     rows.emplace_back("");
-    rows.push_back(RightAligned(author, 40));
+    rows.push_back(RightAligned(author, AuthorFieldWidth));
     // The final line end needs a row below the author: past 16 rows the
     // window scrolls one row for each.
     const std::size_t used = rows.size() + 1;
@@ -65,9 +65,10 @@ TEST(PackedScreen, Vesk300ShowsWhatPackWrote) {
 // Every run on the bundled collection shows one of its entries whole.
 TEST(PackedScreen, BundledCollectionShowsOneOfItsEntries) {
     DriveRoot drive;
-    drive.Write(DataFileRole::Index, ReadHostFile(VESK_BUNDLED_DRIVE "/vesk/vesk300i.dat"));
-    drive.Write(DataFileRole::Quotation, ReadHostFile(VESK_BUNDLED_DRIVE "/vesk/vesk300q.dat"));
-    drive.Write(DataFileRole::Author, ReadHostFile(VESK_BUNDLED_DRIVE "/vesk/vesk300a.dat"));
+    for (DataFileRole role : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
+        drive.Write(role, ReadHostFile(std::string(VESK_BUNDLED_DRIVE "/") +
+                                       std::string(SetFolderLeaf) + "/" + DataFileLeaf(role)));
+    }
     const std::vector<CollectionEntry> entries =
         ParseCollection(ReadHostFile(VESK_SOURCE_DIR "/data/quotes.txt"));
     ASSERT_GE(entries.size(), 150u);

@@ -131,7 +131,7 @@ class TextChecks {
   public:
     using CheckFunction = TextCheck (*)(DataSetReader&, std::int16_t);
 
-    TextChecks(DataSetReader& set, SetFile file, CheckFunction check)
+    TextChecks(DataSetReader& set, DataFileRole file, CheckFunction check)
         : set_(set), file_(file), check_(check), checks_(MaxStartRecord + 1) {}
 
     // The findings for a start record, rule 3 included.
@@ -163,7 +163,7 @@ class TextChecks {
 
   private:
     DataSetReader& set_;
-    SetFile file_;
+    DataFileRole file_;
     CheckFunction check_;
     std::vector<std::optional<TextCheck>> checks_;
     long texts_ = 0;
@@ -177,7 +177,7 @@ int CheckDataSet(const std::string& drive, std::ostream& out) {
     DataSetReader set(drive);
     set.Open();
     long findings = 0;
-    for (SetFile file : {SetFile::Index, SetFile::Quotation, SetFile::Author}) {
+    for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
         if (set.IsOpen(file)) continue;
         out << SetFileRole(file) << ": rule 1: " << std::string(SetFileDosName(file).View())
             << " cannot be opened as vesk300 opens it: " << DescribeStatus(set.State(file).open)
@@ -185,8 +185,8 @@ int CheckDataSet(const std::string& drive, std::ostream& out) {
         ++findings;
     }
     const std::uint32_t records =
-        set.IsOpen(SetFile::Index) ? set.State(SetFile::Index).records : 0;
-    if (set.IsOpen(SetFile::Index) && (records == 0 || records > MaxIndexRecords)) {
+        set.IsOpen(DataFileRole::Index) ? set.State(DataFileRole::Index).records : 0;
+    if (set.IsOpen(DataFileRole::Index) && (records == 0 || records > MaxIndexRecords)) {
         out << "index file: rule 2: it holds " << records << " whole records; "
             << (records == 0 ? "vesk300 needs at least one"
                              : "only the low 16 bits of the count take part in the choice, so "
@@ -197,8 +197,8 @@ int CheckDataSet(const std::string& drive, std::ostream& out) {
             << '\n';
         ++findings;
     }
-    TextChecks quotations(set, SetFile::Quotation, CheckQuotation);
-    TextChecks authors(set, SetFile::Author, CheckAuthor);
+    TextChecks quotations(set, DataFileRole::Quotation, CheckQuotation);
+    TextChecks authors(set, DataFileRole::Author, CheckAuthor);
     std::vector<Finding> found;
     for (std::uint32_t record = 0; record < records; ++record) {
         found.clear();
@@ -206,9 +206,9 @@ int CheckDataSet(const std::string& drive, std::ostream& out) {
         if (const IoStatus status = set.ReadIndex(record, entry); !status.Ok()) {
             found.push_back({"1", "cannot be read: " + DescribeStatus(status)});
         } else {
-            if (set.IsOpen(SetFile::Quotation))
+            if (set.IsOpen(DataFileRole::Quotation))
                 quotations.Check(entry.quote_start, "QuoteStart", found);
-            if (set.IsOpen(SetFile::Author))
+            if (set.IsOpen(DataFileRole::Author))
                 authors.Check(entry.author_start, "AuthorStart", found);
         }
         for (const Finding& finding : found) {
@@ -220,17 +220,17 @@ int CheckDataSet(const std::string& drive, std::ostream& out) {
 
     const long stored = quotations.StoredBytes() + authors.StoredBytes();
     const long characters = quotations.Characters() + authors.Characters();
-    const std::uint64_t total = set.State(SetFile::Index).bytes +
-                                set.State(SetFile::Quotation).bytes +
-                                set.State(SetFile::Author).bytes;
+    const std::uint64_t total = set.State(DataFileRole::Index).bytes +
+                                set.State(DataFileRole::Quotation).bytes +
+                                set.State(DataFileRole::Author).bytes;
     out << "records: " << records << '\n'
         << "quotations: " << quotations.Texts() << " texts, " << quotations.StoredBytes()
         << " bytes stored for " << quotations.Characters() << " characters\n"
         << "authors: " << authors.Texts() << " texts, " << authors.StoredBytes()
         << " bytes stored for " << authors.Characters() << " characters\n"
-        << "bytes: " << total << " in the three files (index " << set.State(SetFile::Index).bytes
-        << ", quotations " << set.State(SetFile::Quotation).bytes << ", authors "
-        << set.State(SetFile::Author).bytes << ")\n"
+        << "bytes: " << total << " in the three files (index " << set.State(DataFileRole::Index).bytes
+        << ", quotations " << set.State(DataFileRole::Quotation).bytes << ", authors "
+        << set.State(DataFileRole::Author).bytes << ")\n"
         << "coding: saves " << Percent(characters - stored, characters) << " of the text bytes\n"
         << "findings: " << findings << '\n';
     return findings == 0 ? 0 : 1;

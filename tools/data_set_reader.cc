@@ -14,28 +14,20 @@ constexpr int RecordSizes[] = {IndexRecordSize, QuotationRecordSize, AuthorRecor
 
 }  // namespace
 
-const char* SetFileRole(SetFile file) {
+const char* SetFileRole(DataFileRole file) {
     switch (file) {
-        case SetFile::Index:
+        case DataFileRole::Index:
             return "index file";
-        case SetFile::Quotation:
+        case DataFileRole::Quotation:
             return "quotation file";
-        case SetFile::Author:
+        case DataFileRole::Author:
             return "author file";
     }
     return "";
 }
 
-ShortText SetFileDosName(SetFile file) {
-    switch (file) {
-        case SetFile::Index:
-            return DataFileName(VersionText, IndexFileSuffix);
-        case SetFile::Quotation:
-            return DataFileName(VersionText, QuotationFileSuffix);
-        case SetFile::Author:
-            return DataFileName(VersionText, AuthorFileSuffix);
-    }
-    return ShortText();
+ShortText SetFileDosName(DataFileRole file) {
+    return DataFileName(VersionText, DataFileSuffix(file));
 }
 
 DataSetReader::DataSetReader(std::string drive)
@@ -46,7 +38,7 @@ DataSetReader::~DataSetReader() {
 }
 
 void DataSetReader::Open() {
-    for (SetFile which : {SetFile::Quotation, SetFile::Author, SetFile::Index}) {
+    for (DataFileRole which : {DataFileRole::Quotation, DataFileRole::Author, DataFileRole::Index}) {
         const int i = static_cast<int>(which);
         SetFileState& state = states_[i];
         state.open = OpenDataFile(files_[i], services_, SetFileDosName(which), RecordSizes[i]);
@@ -62,10 +54,10 @@ void DataSetReader::Open() {
 }
 
 IoStatus DataSetReader::ReadIndex(std::uint32_t record, IndexRecord& entry) {
-    DataFile& index = File(SetFile::Index);
+    DataFile& index = File(DataFileRole::Index);
     IoStatus status = Success();
     if (!index_positioned_ || record != next_index_) {
-        const std::uint32_t records = State(SetFile::Index).records;
+        const std::uint32_t records = State(DataFileRole::Index).records;
         const std::uint32_t span = record < records ? records - record : 1;
         status = SeekRecord(index, static_cast<std::int32_t>(record),
                             static_cast<int>(std::min<std::uint32_t>(span, 1u << 20)));
@@ -83,10 +75,10 @@ IoStatus DataSetReader::ReadIndex(std::uint32_t record, IndexRecord& entry) {
 
 IoStatus DataSetReader::ReadQuotation(std::int16_t start, ShortText& text, bool& cut) {
     text = ShortText(MaxQuotationBytes);
-    return ReadTerminatedText(File(SetFile::Quotation), start, text, &cut);
+    return ReadTerminatedText(File(DataFileRole::Quotation), start, text, &cut);
 }
 
 IoStatus DataSetReader::ReadAuthor(std::int16_t start, ShortText& text, bool& cut) {
     text = ShortText(MaxAuthorBytes);
-    return ReadTerminatedText(File(SetFile::Author), start, text, &cut);
+    return ReadTerminatedText(File(DataFileRole::Author), start, text, &cut);
 }

@@ -14,9 +14,8 @@
 #include "base/short_text.h"
 #include "store/file_services.h"
 #include "store/index_record.h"
+#include "store/names/data_file_names.h"
 #include "store/posix_files.h"
-
-enum class SetFile { Index, Quotation, Author };
 
 struct SetFileState {
     IoStatus open;              // the outcome of the open
@@ -33,10 +32,10 @@ class DataSetReader {
 
     void Open();
 
-    const SetFileState& State(SetFile file) const { return states_[static_cast<int>(file)]; }
-    bool IsOpen(SetFile file) const { return State(file).open.Ok(); }
+    const SetFileState& State(DataFileRole file) const { return states_[static_cast<int>(file)]; }
+    bool IsOpen(DataFileRole file) const { return State(file).open.Ok(); }
 
-    // Index record `record` (below State(SetFile::Index).records). Records
+    // Index record `record` (below State(DataFileRole::Index).records). Records
     // read in order are fetched a block at a time.
     IoStatus ReadIndex(std::uint32_t record, IndexRecord& entry);
     // The stored texts at a start record: at most 255 bytes for a quotation,
@@ -45,7 +44,7 @@ class DataSetReader {
     IoStatus ReadAuthor(std::int16_t start, ShortText& text, bool& cut);
 
   private:
-    DataFile& File(SetFile file) { return files_[static_cast<int>(file)]; }
+    DataFile& File(DataFileRole file) { return files_[static_cast<int>(file)]; }
 
     std::string drive_;
     PosixFiles services_;
@@ -56,6 +55,6 @@ class DataSetReader {
 };
 
 // "index file", "quotation file" or "author file".
-const char* SetFileRole(SetFile file);
-// The file's DOS name ("\vesk\vesk300i.dat" ...) and its leaf.
-ShortText SetFileDosName(SetFile file);
+const char* SetFileRole(DataFileRole file);
+// The file's DOS name, "\vesk\vesk300i.dat" and so on.
+ShortText SetFileDosName(DataFileRole file);

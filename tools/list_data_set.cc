@@ -87,7 +87,7 @@ class Lister {
 
     bool List() {
         bool first = true;
-        const std::uint32_t records = set_.State(SetFile::Index).records;
+        const std::uint32_t records = set_.State(DataFileRole::Index).records;
         for (std::uint32_t record = 0; record < records; ++record) {
             const ShownText* quotation = nullptr;
             const ShownText* author = nullptr;
@@ -151,7 +151,7 @@ int ListDataSet(const std::string& drive, std::ostream& out, std::ostream& repor
     DataSetReader set(drive);
     set.Open();
     bool opened = true;
-    for (SetFile file : {SetFile::Index, SetFile::Quotation, SetFile::Author}) {
+    for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
         if (set.IsOpen(file)) continue;
         report << SetFileRole(file) << " " << std::string(SetFileDosName(file).View())
                << " cannot be opened: " << DescribeStatus(set.State(file).open) << '\n';

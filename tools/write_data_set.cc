@@ -23,10 +23,10 @@ std::string Reason(const std::string& what, int error) {
 }
 
 // The file's name within the set folder.
-std::string Leaf(SetFile file) { return std::string(DataFileLeaf(SetFileDosName(file)).View()); }
+std::string Leaf(DataFileRole file) { return std::string(DataFileLeaf(SetFileDosName(file)).View()); }
 
 bool IsDataFileName(std::string_view name) {
-    for (SetFile file : {SetFile::Index, SetFile::Quotation, SetFile::Author}) {
+    for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
         if (SameNameIgnoringCase(name, Leaf(file))) return true;
     }
     return false;
@@ -105,9 +105,9 @@ bool WriteNewSet(const std::string& folder, const DataSetFiles& files, SetDisk& 
         return false;
     }
     const std::pair<std::string, const std::string*> contents[] = {
-        {Leaf(SetFile::Quotation), &files.quotations},
-        {Leaf(SetFile::Author), &files.authors},
-        {Leaf(SetFile::Index), &files.index},
+        {Leaf(DataFileRole::Quotation), &files.quotations},
+        {Leaf(DataFileRole::Author), &files.authors},
+        {Leaf(DataFileRole::Index), &files.index},
     };
     for (const auto& [leaf, bytes] : contents) {
         const std::string path = Join(folder, leaf);

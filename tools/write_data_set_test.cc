@@ -14,6 +14,12 @@
 
 namespace {
 
+// The names of a set folder's three files, sorted.
+std::vector<std::string> SetLeaves() {
+    return {DataFileLeaf(DataFileRole::Author), DataFileLeaf(DataFileRole::Index),
+            DataFileLeaf(DataFileRole::Quotation)};
+}
+
 // The host's disk, with one chosen call failing or ending the process.
 class FaultyDisk : public SetDisk {
   public:
@@ -123,9 +129,9 @@ TEST(WriteDataSet, WritesAFreshSetAndLeavesNothingElse) {
     ASSERT_TRUE(outcome.written);
     EXPECT_TRUE(outcome.errors.empty());
     EXPECT_TRUE(HoldsNewSet(drive));
-    EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"});
+    EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)});
     EXPECT_EQ(Names(drive.VeskPath()),
-              (std::vector<std::string>{"vesk300a.dat", "vesk300i.dat", "vesk300q.dat"}));
+              SetLeaves());
 }
 
 TEST(WriteDataSet, ReplacesAnOldSetWithOrWithoutExchange) {
@@ -136,7 +142,7 @@ TEST(WriteDataSet, ReplacesAnOldSetWithOrWithoutExchange) {
         ASSERT_TRUE(outcome.written) << can_exchange;
         EXPECT_TRUE(outcome.warnings.empty());
         EXPECT_TRUE(HoldsNewSet(drive));
-        EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"}) << can_exchange;
+        EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)}) << can_exchange;
     }
 }
 
@@ -147,7 +153,7 @@ TEST(WriteDataSet, ReplacesTheSetFolderVesk300WouldFind) {
     ASSERT_TRUE(WriteDataSet(drive.Path(), NewFiles(), HostDisk()).written);
     EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"VESK"});
     EXPECT_EQ(Names(drive.Path() + "/VESK"),
-              (std::vector<std::string>{"vesk300a.dat", "vesk300i.dat", "vesk300q.dat"}));
+              SetLeaves());
 }
 
 // Every call of a write can fail: before the swap the old set stays as it
@@ -167,12 +173,12 @@ TEST(WriteDataSet, AnyFailingStepLeavesOneWholeSet) {
                 EXPECT_TRUE(HoldsNewSet(drive)) << where;
                 // Only trouble in removing the old set may leave it behind.
                 if (outcome.warnings.empty()) {
-                    EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"}) << where;
+                    EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)}) << where;
                 }
             } else {
                 EXPECT_FALSE(outcome.errors.empty()) << where;
                 EXPECT_EQ(States(drive), before) << where;
-                EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"}) << where;
+                EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)}) << where;
             }
         }
     }
@@ -228,7 +234,7 @@ TEST(WriteDataSet, InterruptedAtAnyStepLeavesOneWholeSet) {
 struct Refused {
     const char* name;
     std::function<void(DriveRoot&)> prepare;
-    const char* named;  // the entry the message names
+    std::string named;  // the entry the message names
 };
 
 TEST(WriteDataSet, RefusesASetFolderHoldingAnythingElse) {
@@ -238,13 +244,14 @@ TEST(WriteDataSet, RefusesASetFolderHoldingAnythingElse) {
         {"a folder",
          [](DriveRoot& d) { ASSERT_EQ(mkdir((d.VeskPath() + "/old").c_str(), 0755), 0); }, "old"},
         {"a data file name that is a folder",
-         [](DriveRoot& d) { d.ReplaceWithDirectory(DataFileRole::Author); }, "vesk300a.dat"},
+         [](DriveRoot& d) { d.ReplaceWithDirectory(DataFileRole::Author); },
+         DataFileLeaf(DataFileRole::Author)},
         {"a link under a data file name",
          [](DriveRoot& d) {
              d.Remove(DataFileRole::Index);
              ASSERT_EQ(symlink("/etc/passwd", d.FilePath(DataFileRole::Index).c_str()), 0);
          },
-         "vesk300i.dat"},
+         DataFileLeaf(DataFileRole::Index)},
     };
     for (const Refused& c : cases) {
         DriveRoot drive(OldSet());
@@ -257,7 +264,7 @@ TEST(WriteDataSet, RefusesASetFolderHoldingAnythingElse) {
         EXPECT_NE(outcome.errors[0].find(c.named), std::string::npos) << outcome.errors[0];
         EXPECT_EQ(States(drive), before) << c.name;
         EXPECT_EQ(Names(drive.VeskPath()), names) << c.name;
-        EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"}) << c.name;
+        EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)}) << c.name;
     }
 }
 
@@ -268,7 +275,7 @@ TEST(WriteDataSet, RefusesASetFolderThatIsAFileOrALink) {
     const WriteOutcome outcome = WriteDataSet(drive.Path(), NewFiles(), HostDisk());
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(ReadHostFile(drive.VeskPath()), "not a folder");
-    EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"});
+    EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)});
 
     // A link to a set elsewhere: neither the link nor that set is touched.
     DriveRoot elsewhere(OldSet());
@@ -281,7 +288,7 @@ TEST(WriteDataSet, RefusesASetFolderThatIsAFileOrALink) {
     ASSERT_EQ(refused.errors.size(), 1u);
     EXPECT_NE(refused.errors[0].find("a link"), std::string::npos) << refused.errors[0];
     EXPECT_EQ(States(elsewhere), before);
-    EXPECT_EQ(Names(linked.Path()), std::vector<std::string>{"vesk"});
+    EXPECT_EQ(Names(linked.Path()), std::vector<std::string>{std::string(SetFolderLeaf)});
 }
 
 TEST(WriteDataSet, FilesKeepTheOwnersWriteBitWhateverTheUmask) {

@@ -22,6 +22,22 @@ inline constexpr std::string_view AuthorFileSuffix = "a.dat";
 inline constexpr std::string_view QuotationFileSuffix = "q.dat";
 inline constexpr std::string_view IndexFileSuffix = "i.dat";
 
+// The three files of a set.
+enum class DataFileRole { Index, Quotation, Author };
+
+// The suffix of the file of `role`.
+constexpr std::string_view DataFileSuffix(DataFileRole role) {
+    switch (role) {
+        case DataFileRole::Index:
+            return IndexFileSuffix;
+        case DataFileRole::Quotation:
+            return QuotationFileSuffix;
+        case DataFileRole::Author:
+            return AuthorFileSuffix;
+    }
+    return {};
+}
+
 // DataFileNamePrefix + the digits of `version` ("3.00" gives "300") + `suffix`,
 // with maximum 64.
 ShortText DataFileName(const ShortText& version, std::string_view suffix);

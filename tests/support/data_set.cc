@@ -53,19 +53,7 @@ void DataSet::Add(std::string_view quote, std::string_view author) {
 }
 
 std::string DataFileDosName(DataFileRole role) {
-    std::string_view suffix;
-    switch (role) {
-        case DataFileRole::Index:
-            suffix = IndexFileSuffix;
-            break;
-        case DataFileRole::Quotation:
-            suffix = QuotationFileSuffix;
-            break;
-        case DataFileRole::Author:
-            suffix = AuthorFileSuffix;
-            break;
-    }
-    return std::string(DataFileName(VersionText, suffix).View());
+    return std::string(DataFileName(VersionText, DataFileSuffix(role)).View());
 }
 
 std::string DataFileLeaf(DataFileRole role) {

@@ -40,8 +40,6 @@ struct DataSet {
     void Add(std::string_view quote, std::string_view author);
 };
 
-enum class DataFileRole { Index, Quotation, Author };
-
 // The file's DOS name as the run builds it, "\vesk\vesk300i.dat" and so on.
 std::string DataFileDosName(DataFileRole role);
 // "vesk300i.dat", "vesk300q.dat" or "vesk300a.dat".

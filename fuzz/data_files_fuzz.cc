@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "quotation reading is bounded");
     if (!quote_read.Ok()) return 0;
     const ShortText expanded = ExpandText(quote);
-    FuzzCheck(expanded.Length() <= 255, "the expansion fits");
+    FuzzCheck(expanded.Length() <= ShortText::Limit, "the expansion fits");
 
     ShortText author_text(MaxAuthorBytes);
     const IoStatus author_read = ReadTerminatedText(author, record.author_start, author_text);

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (IsFragmentCode(b)) {
             has_code = true;
             full += Fragment(b).View();
-        } else if (b >= FirstFragmentCode) {
+        } else if (b == NoFragmentByte) {
             has_byte_without_fragment = true;
         } else {
             full += c;
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!has_code) {
         FuzzCheck(result == full, "a text without codes comes back as it was");
     } else {
-        FuzzCheck(result.size() <= 254, "a text with codes gives at most 254");
+        FuzzCheck(result.size() <= MaxCodedExpansion, "a text with codes gives at most 254");
         if (!has_byte_without_fragment) {
-            FuzzCheck(result == std::string_view(full).substr(0, 254),
+            FuzzCheck(result == std::string_view(full).substr(0, MaxCodedExpansion),
                       "the full expansion, or its first 254 characters");
         }
     }

@@ -54,13 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const std::string_view window = std::string_view(before).substr(0, QuotationLineLength);
         if (cut.last) {
-            FuzzCheck(before.size() < 39, "only a text of fewer than 39 is the last line");
+            FuzzCheck(before.size() <= QuotationLineLength,
+                      "only a text of fewer than 39 is the last line");
             FuzzCheck(cut.length == static_cast<int>(before.size()), "the last line is whole");
             FuzzCheck(!cut.forced, "the last line is not forced");
             joined += before;
             break;
         }
-        FuzzCheck(before.size() >= 39, "a text of 39 or more is cut");
+        FuzzCheck(before.size() > QuotationLineLength, "a text of 39 or more is cut");
         FuzzCheck(cut.length >= 1 && cut.length <= QuotationLineLength, "a line of 1 to 38");
         if (cut.forced) {
             ++forced;

@@ -57,8 +57,9 @@ TEST(CurrentDriveRoot, VeskDriveOrTheBuildsDefault) {
 TEST(FindDataFile, AsWrittenAndThroughTheCaseInsensitiveSearch) {
     DriveRoot drive;
     EXPECT_EQ(Find(drive.Path()).path, drive.FilePath(DataFileRole::Quotation));
-    EXPECT_EQ(Find(drive.Path() + "/").path,
-              drive.Path() + "/" + drive.FilePath(DataFileRole::Quotation).substr(drive.Path().size()));
+    EXPECT_EQ(
+        Find(drive.Path() + "/").path,
+        drive.Path() + "/" + drive.FilePath(DataFileRole::Quotation).substr(drive.Path().size()));
 
     drive.RenameFile(DataFileRole::Quotation, "VESK300Q.DAT");
     EXPECT_EQ(Find(drive.Path()).path, drive.Path() + "/vesk/VESK300Q.DAT");

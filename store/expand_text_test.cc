@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "store/data_set_limits.h"
 #include "store/fragment_table.h"
 
 namespace {
@@ -128,8 +129,8 @@ TEST(ExpandText, DenseTextIsCutAt254AndLaterCodesAreDropped) {
     std::string full;
     for (unsigned char code : dense) full += Bytes(Fragment(code));
     const std::string expanded = Expand(dense);
-    EXPECT_EQ(expanded.size(), 254u);
-    EXPECT_EQ(expanded, full.substr(0, 254));
+    EXPECT_EQ(expanded.size(), std::size_t{MaxCodedExpansion});
+    EXPECT_EQ(expanded, full.substr(0, MaxCodedExpansion));
     for (unsigned char c : expanded) EXPECT_LT(c, 0x80);
 }
 
@@ -143,14 +144,14 @@ TEST(ExpandText, ExpansionJustOver254IsCutTo254) {
         return s;
     }());
     const std::string longer = Expand(codes + "z");
-    EXPECT_EQ(longer.size(), 254u);
+    EXPECT_EQ(longer.size(), std::size_t{MaxCodedExpansion});
     EXPECT_EQ(longer.back(), ' ');
 }
 
 TEST(ExpandText, ArgumentOfAnyMaximumGivesMaximum255) {
-    const ShortText author("\x95\xB8\xCD\x81\x9D\x95\xB8\xCD\x81\x9D", 39);
+    const ShortText author("\x95\xB8\xCD\x81\x9D\x95\xB8\xCD\x81\x9D", MaxAuthorBytes);
     const ShortText expanded = ExpandText(author);
-    EXPECT_EQ(expanded.Maximum(), 255);
+    EXPECT_EQ(expanded.Maximum(), ShortText::Limit);
     EXPECT_EQ(Bytes(expanded), "The cat is herThe cat is her");
     EXPECT_EQ(Bytes(author), "\x95\xB8\xCD\x81\x9D\x95\xB8\xCD\x81\x9D");
 }

@@ -118,7 +118,8 @@ TEST(PosixFiles, WithoutWritePermissionTheFileIsOpenedReadOnly) {
     EXPECT_EQ(AsNobody([&] {
                   PosixFiles files(root.c_str());
                   FileHandle handle = NoFile;
-                  return static_cast<int>(files.Open(ShortText(DataFileDosName(DataFileRole::Author)), handle));
+                  return static_cast<int>(
+                      files.Open(ShortText(DataFileDosName(DataFileRole::Author)), handle));
               }),
               5)
         << "neither writing nor reading allowed";

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "store/data_set_limits.h"
+#include "store/index_record.h"
 #include "store/memory_files.h"
 #include "tests/support/data_set.h"
 
@@ -61,33 +63,49 @@ TEST(ReadTerminatedText, Cases) {
     DataSet set;
     set.AddQuote("first");
     const std::string five_at_seven = std::string(28, 'z') + "abcde" + std::string("\0yy", 3);
-    const std::string q255 = Repeat('q', 255);
-    const std::string a39 = Repeat('a', 39);
+    const std::string q255 = Repeat('q', MaxQuotationBytes);
+    const std::string a39 = Repeat('a', MaxAuthorBytes);
     const TextCase cases[] = {
         // The 5-byte text at record 7: bytes 28..32, zero at 33, records 7 and 8.
-        {"crosses a record", five_at_seven, 4, 7, 255, 0, "abcde", 2},
-        {"zero ends the file exactly", std::string("abc\0", 4), 4, 0, 255, 0, "abc", 1},
-        {"zero is a record's last byte", std::string("abc\0", 4) + "more", 4, 0, 255, 0, "abc", 1},
-        {"empty text", std::string("\0abc", 4), 4, 0, 255, 0, "", 1},
-        {"empty author text", std::string("\0a", 2), 2, 0, 39, 0, "", 1},
-        {"four bytes need the next record", std::string("abcd\0", 5) + "xyz", 4, 0, 255, 0, "abcd",
+        {"crosses a record", five_at_seven, QuotationRecordSize, 7, MaxQuotationBytes, 0, "abcde",
          2},
-        {"four bytes and the file ends", "abcd", 4, 0, 255, 100, "abcd", 0},
-        {"bytes after the zero ignored", std::string("ab\0\xFF", 4), 4, 0, 255, 0, "ab", 1},
-        {"bytes after the zero ignored too", std::string("ab\0\x01", 4), 4, 0, 255, 0, "ab", 1},
-        {"author text over records", std::string("xxabc\0", 6), 2, 1, 39, 0, "abc", 2},
-        {"255-byte quotation whole", q255 + '\0', 4, 0, 255, 0, q255, 64},
-        {"39-byte author whole", a39 + '\0', 2, 0, 39, 0, a39, 20},
-        {"255 bytes and the file ends", q255, 4, 0, 255, 100, Repeat('q', 252), 0},
-        {"start at the record count", std::string("abc\0", 4), 4, 1, 255, 100, "", 0},
-        {"start -1 (stored 0xFFFF)", std::string("abc\0", 4), 4, -1, 255, 100, "", 0},
-        {"start -32768 (stored 0x8000)", std::string("abc\0", 4), 4, -32768, 255, 100, "", 0},
-        {"runs into the end of the file", "abcdefgh", 4, 0, 255, 100, "abcdefgh", 0},
-        {"zero in the short final piece", std::string("abcdef\0", 7), 4, 0, 255, 100, "abcd", 0},
-        {"empty file", "", 4, 0, 255, 100, "", 0},
-        {"coded bytes copied as stored", std::string("\x95\xB8\xFF\0", 4), 4, 0, 255, 0,
-         "\x95\xB8\xFF", 1},
-        {"fixture writer's first text", set.quotes, 4, 0, 255, 0, "first", 2},
+        {"zero ends the file exactly", std::string("abc\0", 4), QuotationRecordSize, 0,
+         MaxQuotationBytes, 0, "abc", 1},
+        {"zero is a record's last byte", std::string("abc\0", 4) + "more", QuotationRecordSize, 0,
+         MaxQuotationBytes, 0, "abc", 1},
+        {"empty text", std::string("\0abc", 4), QuotationRecordSize, 0, MaxQuotationBytes, 0, "",
+         1},
+        {"empty author text", std::string("\0a", 2), AuthorRecordSize, 0, MaxAuthorBytes, 0, "", 1},
+        {"four bytes need the next record", std::string("abcd\0", 5) + "xyz", QuotationRecordSize,
+         0, MaxQuotationBytes, 0, "abcd", 2},
+        {"four bytes and the file ends", "abcd", QuotationRecordSize, 0, MaxQuotationBytes, 100,
+         "abcd", 0},
+        {"bytes after the zero ignored", std::string("ab\0\xFF", 4), QuotationRecordSize, 0,
+         MaxQuotationBytes, 0, "ab", 1},
+        {"bytes after the zero ignored too", std::string("ab\0\x01", 4), QuotationRecordSize, 0,
+         MaxQuotationBytes, 0, "ab", 1},
+        {"author text over records", std::string("xxabc\0", 6), AuthorRecordSize, 1, MaxAuthorBytes,
+         0, "abc", 2},
+        {"255-byte quotation whole", q255 + '\0', QuotationRecordSize, 0, MaxQuotationBytes, 0,
+         q255, 64},
+        {"39-byte author whole", a39 + '\0', AuthorRecordSize, 0, MaxAuthorBytes, 0, a39, 20},
+        {"255 bytes and the file ends", q255, QuotationRecordSize, 0, MaxQuotationBytes, 100,
+         Repeat('q', 252), 0},
+        {"start at the record count", std::string("abc\0", 4), QuotationRecordSize, 1,
+         MaxQuotationBytes, 100, "", 0},
+        {"start -1 (stored 0xFFFF)", std::string("abc\0", 4), QuotationRecordSize, -1,
+         MaxQuotationBytes, 100, "", 0},
+        {"start -32768 (stored 0x8000)", std::string("abc\0", 4), QuotationRecordSize, -32768,
+         MaxQuotationBytes, 100, "", 0},
+        {"runs into the end of the file", "abcdefgh", QuotationRecordSize, 0, MaxQuotationBytes,
+         100, "abcdefgh", 0},
+        {"zero in the short final piece", std::string("abcdef\0", 7), QuotationRecordSize, 0,
+         MaxQuotationBytes, 100, "abcd", 0},
+        {"empty file", "", QuotationRecordSize, 0, MaxQuotationBytes, 100, "", 0},
+        {"coded bytes copied as stored", std::string("\x95\xB8\xFF\0", 4), QuotationRecordSize, 0,
+         MaxQuotationBytes, 0, "\x95\xB8\xFF", 1},
+        {"fixture writer's first text", set.quotes, QuotationRecordSize, 0, MaxQuotationBytes, 0,
+         "first", 2},
     };
     for (const TextCase& c : cases) {
         for (std::size_t longest : {ReadBlockSize, std::size_t{1}, std::size_t{3}}) {
@@ -114,16 +132,16 @@ TEST(ReadTerminatedText, ZeroAtARecordEndNeedsNoFurtherRecord) {
         made.read_error = 154;
         file = &made;
         DataFile data;
-        ASSERT_TRUE(OpenDataFile(data, files, Name, 4).Ok());
-        ShortText text(255);
+        ASSERT_TRUE(OpenDataFile(data, files, Name, QuotationRecordSize).Ok());
+        ShortText text(MaxQuotationBytes);
         EXPECT_EQ(ReadTerminatedText(data, 0, text).code, code) << bytes;
         EXPECT_LE(file->highest_byte_read, 4u);
     }
 }
 
 TEST(ReadTerminatedText, FailuresCarryTheirOperationsLocation) {
-    const ReadResult first = Read("", 4, 0, 255);
-    const ReadResult later = Read("abcd", 4, 0, 255);
+    const ReadResult first = Read("", QuotationRecordSize, 0, MaxQuotationBytes);
+    const ReadResult later = Read("abcd", QuotationRecordSize, 0, MaxQuotationBytes);
     ASSERT_EQ(first.status.code, 100);
     ASSERT_EQ(later.status.code, 100);
     ASSERT_TRUE(first.status.located);
@@ -135,12 +153,13 @@ TEST(ReadTerminatedText, FailuresCarryTheirOperationsLocation) {
     // A device failure in a later record is reported there, with its code.
     MemoryFiles files;
     MemoryFile* file = nullptr;
-    Read(std::string("abcdefgh\0", 9), 4, 0, 255, ReadBlockSize, &file, &files);
+    Read(std::string("abcdefgh\0", 9), QuotationRecordSize, 0, MaxQuotationBytes, ReadBlockSize,
+         &file, &files);
     file->read_error_from = 6;
     file->read_error = 161;
     DataFile data;
-    ASSERT_TRUE(OpenDataFile(data, files, Name, 4).Ok());
-    ShortText text(255);
+    ASSERT_TRUE(OpenDataFile(data, files, Name, QuotationRecordSize).Ok());
+    ShortText text(MaxQuotationBytes);
     const IoStatus failed = ReadTerminatedText(data, 0, text);
     EXPECT_EQ(failed.code, 161);
     EXPECT_EQ(failed.where.line(), later.status.where.line());
@@ -154,11 +173,14 @@ TEST(ReadTerminatedText, OverlongTextsAreCutWithBoundedReading) {
         int maximum;
     };
     const Overlong cases[] = {
-        {Repeat('x', 256) + '\0', 4, 255},  // one byte too many, zero present
-        {Repeat('x', 300), 4, 255},         // no zero before the end
-        {Repeat('x', 1 << 20), 4, 255},     // a megabyte without a zero
-        {Repeat('y', 40) + '\0', 2, 39},    // author one byte too long
-        {Repeat('y', 1 << 20), 2, 39},      // author file without a zero
+        {Repeat('x', MaxQuotationBytes + 1) + '\0', QuotationRecordSize,
+         MaxQuotationBytes},  // one byte too many, zero present
+        {Repeat('x', 300), QuotationRecordSize, MaxQuotationBytes},  // no zero before the end
+        {Repeat('x', 1 << 20), QuotationRecordSize,
+         MaxQuotationBytes},  // a megabyte without a zero
+        {Repeat('y', MaxAuthorBytes + 1) + '\0', AuthorRecordSize,
+         MaxAuthorBytes},                                          // author one byte too long
+        {Repeat('y', 1 << 20), AuthorRecordSize, MaxAuthorBytes},  // author file without a zero
     };
     for (const Overlong& c : cases) {
         MemoryFile* file = nullptr;
@@ -179,12 +201,14 @@ TEST(ReadTerminatedText, OverlongTextsAreCutWithBoundedReading) {
 TEST(ReadTerminatedText, OneHostReadForAWholeQuotation) {
     MemoryFile* file = nullptr;
     MemoryFiles files;
-    std::string bytes = std::string(40, '-') + Repeat('q', 255) + '\0' + Repeat('-', 1000);
-    const ReadResult result = Read(bytes, 4, 10, 255, ReadBlockSize, &file, &files);
+    std::string bytes =
+        std::string(40, '-') + Repeat('q', MaxQuotationBytes) + '\0' + Repeat('-', 1000);
+    const ReadResult result =
+        Read(bytes, QuotationRecordSize, 10, MaxQuotationBytes, ReadBlockSize, &file, &files);
     ASSERT_TRUE(result.status.Ok());
-    EXPECT_EQ(result.text, Repeat('q', 255));
+    EXPECT_EQ(result.text, Repeat('q', MaxQuotationBytes));
     EXPECT_EQ(file->reads, 1);
-    EXPECT_EQ(file->highest_byte_read, 40u + 256u);
+    EXPECT_EQ(file->highest_byte_read, 40u + MaxQuotationBytes + 1);
 }
 
 }  // namespace

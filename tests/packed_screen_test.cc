@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/line_cut.h"
+#include "store/data_set_limits.h"
 #include "tests/support/vesk_screens.h"
 #include "tools/collection_text.h"
 
@@ -44,8 +45,8 @@ void PackInto(const DriveRoot& drive, const std::string& collection) {
 
 TEST(PackedScreen, Vesk300ShowsWhatPackWrote) {
     std::string longest;  // 255 characters: stored without codes
-    while (longest.size() < 255) longest += "and the thing is ";
-    longest.resize(255);
+    while (longest.size() < MaxQuotationBytes) longest += "and the thing is ";
+    longest.resize(MaxQuotationBytes);
     const std::pair<std::string, std::string> entries[] = {
         {"Brevity is the soul of wit.", "William Shakespeare"},
         {"There is nothing either good or bad, but thinking makes it so; and the rest "

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display/line_cut.h"
+#include "store/data_set_limits.h"
 #include "store/expand_text.h"
 #include "store/index_record.h"
 #include "store/minimal_coding.h"
@@ -51,15 +53,15 @@ TEST(BuildDataSet, LaysTextsOverWholeRecordsAndSharesThem) {
 
 TEST(BuildDataSet, QuotationOf255CharactersIsStoredWithoutCodes) {
     std::string long_text;
-    while (long_text.size() < 255) long_text += "the and ";
-    long_text.resize(255);
-    std::string shorter = long_text.substr(0, 254);
+    while (long_text.size() < MaxQuotationBytes) long_text += "the and ";
+    long_text.resize(MaxQuotationBytes);
+    std::string shorter = long_text.substr(0, MaxQuotationBytes - 1);
     const BuiltDataSet built = Build(long_text + "\n%\n" + shorter + "\n");
     ASSERT_FALSE(built.Refused());
     const std::string first =
-        StoredAt(built.files.quotations, 4, RecordNumberAt(built.files.index, 0));
-    const std::string second =
-        StoredAt(built.files.quotations, 4, RecordNumberAt(built.files.index, 4));
+        StoredAt(built.files.quotations, QuotationRecordSize, RecordNumberAt(built.files.index, 0));
+    const std::string second = StoredAt(built.files.quotations, QuotationRecordSize,
+                                        RecordNumberAt(built.files.index, IndexRecordSize));
     EXPECT_EQ(first, long_text);
     EXPECT_FALSE(HoldsCodes(first));
     EXPECT_EQ(ExpandText(ShortText(first)).View(), long_text);
@@ -69,7 +71,7 @@ TEST(BuildDataSet, QuotationOf255CharactersIsStoredWithoutCodes) {
 }
 
 TEST(BuildDataSet, AuthorsUpTo39StoredBytesAndWideOnesWarned) {
-    const std::string author39(39, 'x');
+    const std::string author39(MaxAuthorBytes, 'x');
     const std::string coded_wide = "the the the the the the the the the the the";  // 43 characters
     const BuiltDataSet built = Build("a\n-- " + author39 + "\n%\nb\n-- " + coded_wide + "\n");
     ASSERT_FALSE(built.Refused());
@@ -86,18 +88,18 @@ struct Refusal {
 };
 
 TEST(BuildDataSet, RefusesWithTheLineAndWritesNothing) {
-    const std::string run38(38, 'w');
+    const std::string run38(QuotationLineLength, 'w');
     const Refusal refusals[] = {
         {"no entries", "%\n\n%\n", 0, "no entries"},
         {"tab in a quotation", "ok\n%\nfine\nbad\there\n-- A\n", 4, "0x09 in column 4"},
         {"byte above 0x7E", "caf\xC3\xA9\n", 1, "0xC3 in column 4"},
         {"DEL in an author", "x\n-- A\x7F\n", 2, "0x7F in column 5"},
-        {"quotation of 256 characters", "ok\n%\n" + std::string(256, 'a') + "\n", 3,
-         "256 characters"},
-        {"author of 40 uncodable bytes", "x\n-- " + std::string(40, 'q') + "\n", 2,
+        {"quotation of 256 characters", "ok\n%\n" + std::string(MaxQuotationBytes + 1, 'a') + "\n",
+         3, "256 characters"},
+        {"author of 40 uncodable bytes", "x\n-- " + std::string(MaxAuthorBytes + 1, 'q') + "\n", 2,
          "needs 40 bytes"},
-        {"a run of 39 non-blanks", "short words then " + std::string(39, 'z') + "\n", 1,
-         "cannot cut"},
+        {"a run of 39 non-blanks",
+         "short words then " + std::string(QuotationLineLength + 1, 'z') + "\n", 1, "cannot cut"},
         {"a run of 38 that does not end the text",
          "ab\n" + run38 + " end of text after it, long enough\n", 2, "cannot cut"},
     };
@@ -114,12 +116,12 @@ TEST(BuildDataSet, RefusesWithTheLineAndWritesNothing) {
 }
 
 TEST(BuildDataSet, RunsOf38AtTheEndAndOf37AnywhereAreAccepted) {
-    const std::string run38(38, 'w'), run37(37, 'v');
+    const std::string run38(QuotationLineLength, 'w'), run37(QuotationLineLength - 1, 'v');
     const std::string texts[] = {
         run38,
         "starts with short words and ends " + run38,
         run37 + " " + run37 + " " + run37,
-        std::string(38, ' ') + "x",
+        std::string(QuotationLineLength, ' ') + "x",
     };
     for (const std::string& text : texts) {
         EXPECT_FALSE(Build(text + "\n").Refused()) << text;
@@ -128,18 +130,18 @@ TEST(BuildDataSet, RunsOf38AtTheEndAndOf37AnywhereAreAccepted) {
 
 TEST(BuildDataSet, IndexHoldsAtMost65535Entries) {
     std::string many;
-    for (int i = 0; i < 65535; ++i) many += "q\n%\n";
+    for (int i = 0; i < MaxIndexRecords; ++i) many += "q\n%\n";
     EXPECT_FALSE(Build(many).Refused());
     const BuiltDataSet over = Build(many + "last one\n");
     ASSERT_EQ(over.refusals.size(), 1u);
-    EXPECT_EQ(over.refusals[0].line, 2 * 65535 + 1);
+    EXPECT_EQ(over.refusals[0].line, 2 * MaxIndexRecords + 1);
     EXPECT_NE(over.refusals[0].text.find("65535"), std::string::npos);
 }
 
 TEST(BuildDataSet, TextsMustStartWithinRecord32767) {
     // Distinct quotations of 11 characters take 3 records each with their zero.
     std::string collection;
-    for (int i = 0; 3L * i <= 32767 + 3; ++i) {
+    for (int i = 0; 3L * i <= MaxStartRecord + 3; ++i) {
         char text[24];
         std::snprintf(text, sizeof text, "Q%06dxyzw", i);
         collection += std::string(text) + "\n-- A\n%\n";
@@ -153,7 +155,7 @@ TEST(BuildDataSet, TextsMustStartWithinRecord32767) {
     // Distinct authors of 6 characters take 4 two-byte records with their zero:
     // they start at 0, 4, ..., 32764; the next would start at 32768.
     std::string authors;
-    for (int i = 0; 4L * i <= 32767 + 4; ++i) {
+    for (int i = 0; 4L * i <= MaxStartRecord + 4; ++i) {
         char text[24];
         std::snprintf(text, sizeof text, "Z%05d", i);
         authors += "Same quotation.\n-- " + std::string(text) + "\n%\n";

@@ -228,8 +228,9 @@ int CheckDataSet(const std::string& drive, std::ostream& out) {
         << " bytes stored for " << quotations.Characters() << " characters\n"
         << "authors: " << authors.Texts() << " texts, " << authors.StoredBytes()
         << " bytes stored for " << authors.Characters() << " characters\n"
-        << "bytes: " << total << " in the three files (index " << set.State(DataFileRole::Index).bytes
-        << ", quotations " << set.State(DataFileRole::Quotation).bytes << ", authors "
+        << "bytes: " << total << " in the three files (index "
+        << set.State(DataFileRole::Index).bytes << ", quotations "
+        << set.State(DataFileRole::Quotation).bytes << ", authors "
         << set.State(DataFileRole::Author).bytes << ")\n"
         << "coding: saves " << Percent(characters - stored, characters) << " of the text bytes\n"
         << "findings: " << findings << '\n';

@@ -6,6 +6,9 @@
 #include <functional>
 #include <sstream>
 
+#include "display/line_cut.h"
+#include "store/data_set_limits.h"
+#include "store/fragment_table.h"
 #include "store/minimal_coding.h"
 #include "tests/support/data_set.h"
 
@@ -83,13 +86,13 @@ TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
          "record 2: rule 3: AuthorStart"},
         {"rule 4: a quotation of 256 bytes",
          [](DataSet& s) {
-             const std::int16_t start = s.AddQuote(std::string(256, 'a'));
+             const std::int16_t start = s.AddQuote(std::string(MaxQuotationBytes + 1, 'a'));
              s.AddIndex(start, 0);
          },
          nullptr, "record 3: rule 4: "},
         {"rule 4: an author of 40 bytes",
-         [](DataSet& s) { s.AddIndex(0, s.AddAuthor(std::string(40, 'b'))); }, nullptr,
-         "record 3: rule 4: "},
+         [](DataSet& s) { s.AddIndex(0, s.AddAuthor(std::string(MaxAuthorBytes + 1, 'b'))); },
+         nullptr, "record 3: rule 4: "},
         {"rule 4: no zero before the end of the file",
          [](DataSet& s) {
              while (s.quotes.size() % 4 != 0) s.quotes += '\0';
@@ -104,11 +107,18 @@ TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
              s.quotes += std::string("abcd\0", 5);
          },
          nullptr, "record 3: rule 4: "},
-        {"rule 5: a byte 0xFF", [](DataSet& s) { s.AddIndex(s.AddQuote("bad \xFF byte"), 0); },
+        {"rule 5: a byte 0xFF",
+         [](DataSet& s) {
+             s.AddIndex(
+                 s.AddQuote("bad " + std::string(1, static_cast<char>(NoFragmentByte)) + " byte"),
+                 0);
+         },
          nullptr, "record 3: rule 5: "},
         {"rule 6: a run of 39 non-blanks",
-         [](DataSet& s) { s.AddIndex(s.AddQuote("ab " + std::string(39, 'c')), 0); }, nullptr,
-         "record 3: rule 6: "},
+         [](DataSet& s) {
+             s.AddIndex(s.AddQuote("ab " + std::string(QuotationLineLength + 1, 'c')), 0);
+         },
+         nullptr, "record 3: rule 6: "},
         {"rule 6: made by codes",
          [](DataSet& s) {
              // Codes of "to" and literal letters: 40 characters, no blank.
@@ -118,8 +128,8 @@ TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
         {"cut: a coded quotation of 255 characters",
          [](DataSet& s) {
              std::string text;
-             while (text.size() < 255) text += "the and ";
-             text.resize(255);
+             while (text.size() < MaxQuotationBytes) text += "the and ";
+             text.resize(MaxQuotationBytes);
              s.AddIndex(s.AddQuote(MinimalCoding(text)), 0);
          },
          nullptr, "record 3: cut: "},

@@ -38,7 +38,8 @@ DataSetReader::~DataSetReader() {
 }
 
 void DataSetReader::Open() {
-    for (DataFileRole which : {DataFileRole::Quotation, DataFileRole::Author, DataFileRole::Index}) {
+    for (DataFileRole which :
+         {DataFileRole::Quotation, DataFileRole::Author, DataFileRole::Index}) {
         const int i = static_cast<int>(which);
         SetFileState& state = states_[i];
         state.open = OpenDataFile(files_[i], services_, SetFileDosName(which), RecordSizes[i]);

@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+#include "display/line_cut.h"
+#include "store/data_set_limits.h"
 #include "store/expand_text.h"
 #include "tests/support/data_set.h"
 #include "tools/collection_text.h"
@@ -65,8 +67,8 @@ std::string SourceFile(const std::string& path) {
 // Entries with every edge the format has.
 std::string EdgeCollection() {
     std::string text255;
-    while (text255.size() < 255) text255 += "the and ";
-    text255.resize(255);
+    while (text255.size() < MaxQuotationBytes) text255 += "the and ";
+    text255.resize(MaxQuotationBytes);
     return "Plain line.\n-- Author\n%\n"
            "Two lines\njoined.\n-- Two\n%\n"
            "No author at all.\n%\n"
@@ -74,7 +76,7 @@ std::string EdgeCollection() {
            "  Blanks kept  \n--  spaced author \n%\n"
            "-- not an author\n-- but this is\n%\n"
            "Windows line ends\r\nwork.\r\n-- CR LF\r\n%\n" +
-           text255 + "\n-- Long\n%\n" + std::string(38, 'x') +
+           text255 + "\n-- Long\n%\n" + std::string(QuotationLineLength, 'x') +
            "\n-- Run of 38 at the end\n%\n"
            "Plain line.\n-- Author\n%\n"  // the same entry again
            "\\x41 is an escape, \\\\ one backslash; \\q and % stay as typed.\n-- A\\\\B\n%\n"
@@ -232,7 +234,7 @@ TEST(PackAndList, ListReportsBrokenRecordsAndGoesOn) {
     const std::vector<CollectionEntry> entries = ParseCollection(listed.out);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].quotation, "first");
-    EXPECT_EQ(entries[1].quotation, std::string(255, 'L'));
+    EXPECT_EQ(entries[1].quotation, std::string(MaxQuotationBytes, 'L'));
     EXPECT_EQ(entries[2].quotation, "last");
 }
 

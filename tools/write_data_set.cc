@@ -23,7 +23,9 @@ std::string Reason(const std::string& what, int error) {
 }
 
 // The file's name within the set folder.
-std::string Leaf(DataFileRole file) { return std::string(DataFileLeaf(SetFileDosName(file)).View()); }
+std::string Leaf(DataFileRole file) {
+    return std::string(DataFileLeaf(SetFileDosName(file)).View());
+}
 
 bool IsDataFileName(std::string_view name) {
     for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {

@@ -130,8 +130,7 @@ TEST(WriteDataSet, WritesAFreshSetAndLeavesNothingElse) {
     EXPECT_TRUE(outcome.errors.empty());
     EXPECT_TRUE(HoldsNewSet(drive));
     EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)});
-    EXPECT_EQ(Names(drive.VeskPath()),
-              SetLeaves());
+    EXPECT_EQ(Names(drive.VeskPath()), SetLeaves());
 }
 
 TEST(WriteDataSet, ReplacesAnOldSetWithOrWithoutExchange) {
@@ -142,7 +141,8 @@ TEST(WriteDataSet, ReplacesAnOldSetWithOrWithoutExchange) {
         ASSERT_TRUE(outcome.written) << can_exchange;
         EXPECT_TRUE(outcome.warnings.empty());
         EXPECT_TRUE(HoldsNewSet(drive));
-        EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)}) << can_exchange;
+        EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)})
+            << can_exchange;
     }
 }
 
@@ -152,8 +152,7 @@ TEST(WriteDataSet, ReplacesTheSetFolderVesk300WouldFind) {
     drive.RenameFile(DataFileRole::Quotation, "VESK300Q.DAT");
     ASSERT_TRUE(WriteDataSet(drive.Path(), NewFiles(), HostDisk()).written);
     EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"VESK"});
-    EXPECT_EQ(Names(drive.Path() + "/VESK"),
-              SetLeaves());
+    EXPECT_EQ(Names(drive.Path() + "/VESK"), SetLeaves());
 }
 
 // Every call of a write can fail: before the swap the old set stays as it
@@ -173,12 +172,15 @@ TEST(WriteDataSet, AnyFailingStepLeavesOneWholeSet) {
                 EXPECT_TRUE(HoldsNewSet(drive)) << where;
                 // Only trouble in removing the old set may leave it behind.
                 if (outcome.warnings.empty()) {
-                    EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)}) << where;
+                    EXPECT_EQ(Names(drive.Path()),
+                              std::vector<std::string>{std::string(SetFolderLeaf)})
+                        << where;
                 }
             } else {
                 EXPECT_FALSE(outcome.errors.empty()) << where;
                 EXPECT_EQ(States(drive), before) << where;
-                EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)}) << where;
+                EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)})
+                    << where;
             }
         }
     }
@@ -264,7 +266,8 @@ TEST(WriteDataSet, RefusesASetFolderHoldingAnythingElse) {
         EXPECT_NE(outcome.errors[0].find(c.named), std::string::npos) << outcome.errors[0];
         EXPECT_EQ(States(drive), before) << c.name;
         EXPECT_EQ(Names(drive.VeskPath()), names) << c.name;
-        EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)}) << c.name;
+        EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{std::string(SetFolderLeaf)})
+            << c.name;
     }
 }
 

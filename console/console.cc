@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "console/terminal.h"
-#include "console/view.h"
 
 volatile std::sig_atomic_t BreakRequest = 0;
 
@@ -167,12 +166,10 @@ void EndLine() {
     WriteByte(10);
 }
 
-StatementEnd EndStatement() {
-    StatementEnd end{DrawView(), false};
-    if (end.status != 0 || BreakRequest == 0) return end;
+bool EndStatement() {
+    if (BreakRequest == 0) return false;
     DiscardWaitingKeys();
     PutText(ShortText("^C"), 0);
     EndLine();
-    end = {DrawView(), true};
-    return end;
+    return true;
 }

@@ -12,8 +12,9 @@
 // - any other byte is put in the cursor's cell in the current colours and the
 //   cursor moves right; past the window's right column it goes at once to the
 //   left column with a line feed.
-// A write statement is closed by EndStatement(), the only operation that draws
-// the view and acts on a recorded break request.
+// A write statement is closed by EndStatement(), the only operation that acts
+// on a recorded break request. Nothing here writes: the view paints the
+// screen when the run asks it to (console/view.h).
 #pragma once
 
 #include <csignal>
@@ -91,15 +92,7 @@ void PutChar(std::uint8_t character, int width);
 // A carriage return, then a line feed.
 void EndLine();
 
-// How a write statement ended: the status of the view's writes (0, or 101
-// when one failed), and whether the console acted on a break request (never
-// after a failed write); after a break with status 0 the run must end.
-struct StatementEnd {
-    std::uint16_t status = 0;
-    bool broken = false;
-};
-
-// Closes a write statement: draws the view, then acts on a recorded break
-// request (discards waiting keys, writes "^C" and a line end in the current
-// colours, draws again).
-StatementEnd EndStatement();
+// Closes a write statement: acts on a recorded break request (discards the
+// waiting keys, then writes "^C" and a line end in the current colours).
+// Returns true when it acted on one; the run must then end.
+[[nodiscard]] bool EndStatement();

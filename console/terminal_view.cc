@@ -13,6 +13,7 @@
 #include "console/terminal_view.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 
@@ -50,6 +51,7 @@ int DrawnRows = ScreenRows;
 
 Cell Drawn[ScreenRows][ScreenColumns];  // the cells as the terminal shows them
 bool Painted;                           // false until the first update
+volatile std::sig_atomic_t RepaintAsked = 0;
 
 bool PenKnown;  // the terminal's colours, once the view has set them
 std::uint8_t PenForeground;
@@ -190,19 +192,32 @@ int NextChangedColumn(const Cell* cells, const Cell* drawn, int column) {
     return column;
 }
 
-}  // namespace
-
-void StartTerminalView(int columns, int rows) {
-    TerminalColumns = columns > 0 ? columns : ScreenColumns;
-    DrawnColumns = std::min(TerminalColumns, ScreenColumns);
-    DrawnRows = std::min(rows > 0 ? rows : ScreenRows, ScreenRows);
+void ForgetDrawn() {
     Painted = false;
     PenKnown = false;
     LeftColumn = 0;
     LeftRow = 0;
 }
 
+}  // namespace
+
+void StartTerminalView(int columns, int rows) {
+    TerminalColumns = columns > 0 ? columns : ScreenColumns;
+    DrawnColumns = std::min(TerminalColumns, ScreenColumns);
+    DrawnRows = std::min(rows > 0 ? rows : ScreenRows, ScreenRows);
+    RepaintAsked = 0;
+    ForgetDrawn();
+}
+
+void AskTerminalRepaint() { RepaintAsked = 1; }
+
+bool TerminalRepaintAsked() { return RepaintAsked != 0; }
+
 std::string_view TerminalUpdate() {
+    if (RepaintAsked != 0) {
+        RepaintAsked = 0;
+        ForgetDrawn();
+    }
     const ConsoleState& console = Console();
     const ConsoleChanges changes = TakeConsoleChanges();
     UpdateLength = 0;

@@ -16,6 +16,14 @@
 // paints every cell.
 void StartTerminalView(int columns, int rows);
 
+// Forgets what was drawn, so that the next update paints every cell: for a
+// run continued after a stop (the shell may have written over the screen).
+// Safe to call from a signal handler.
+void AskTerminalRepaint();
+
+// Whether a repaint was asked since the last update began.
+bool TerminalRepaintAsked();
+
 // The bytes that bring the terminal up to date with the console; empty when
 // it already is. Consumes the pending bells and records the screen as drawn.
 // The bytes stay valid until the next call.

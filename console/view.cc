@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "base/io_status.h"
@@ -40,20 +41,26 @@ std::uint16_t Send(std::string_view bytes) {
 }  // namespace
 
 void StartView() {
-    OnTerminal = isatty(STDOUT_FILENO) == 1;
-    if (!OnTerminal) return;
+    // The size request fails on anything but a terminal, so it also tells
+    // whether standard output is one.
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
-    StartTerminalView(size.ws_col, size.ws_row);
+    const char* const type = std::getenv("TERM");
+    OnTerminal = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+                 (type == nullptr || std::strcmp(type, "dumb") != 0);
+    if (OnTerminal) StartTerminalView(size.ws_col, size.ws_row);
 }
 
-std::uint16_t DrawView() {
-    if (OnTerminal) return Send(TerminalUpdate());
-    TakeConsoleChanges();  // bells are left out of the text
+std::uint16_t PaintView() {
+    if (!OnTerminal) return 0;
+    // A stop and continue during the paint (the shell may have written over
+    // the screen meanwhile) asks for a whole paint at once.
+    do {
+        if (Send(TerminalUpdate()) != 0) return DiskWriteError;
+    } while (TerminalRepaintAsked());
     return 0;
 }
 
 std::uint16_t FinishView() {
-    if (OnTerminal) return DrawView();
+    if (OnTerminal) return PaintView();
     return Send({PlainText, FormatPlainScreen()});
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/run/colors.h"
+#include "app/run/run_end.h"
 #include "app/run/statement.h"
 #include "console/console.h"
 #include "display/line_cut.h"
@@ -26,6 +27,9 @@ void ShowQuotation() {
     SetTextWindow(20, 5, 60, 20);
     SetColors(QuotationColors.foreground, QuotationColors.background);
     ClearTextWindow();
+    // The title and notice show at once, however slow the disk.
+    PaintScreen();
+    CheckIoResult();
     LoadQuotation(AuthorText);
     ClearTextWindow();
 

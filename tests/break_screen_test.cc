@@ -1,9 +1,10 @@
-// A Ctrl-C during a run, on the terminal: the write statement being drawn is
+// A Ctrl-C during a run, on the terminal: the write statement in progress is
 // shown whole, then "^C" and a line end in the current colours, nothing of the
 // next statement, and the run ends with status 255. The key press is simulated
-// by a preload library that raises SIGINT right after the n-th update
-// (tests/support/steer_writes_preload.cc): on a terminal, update n draws
-// statement n.
+// by a preload library that raises SIGINT at one of the run's calls to the
+// host (tests/support/steer_writes_preload.cc): a clock read comes before the
+// title line, the first paint and the data files' opens and reads before the
+// window's first statement, the last paint in the end steps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,11 +44,12 @@ ExpectedScreen BrokenInWindow(std::size_t rows) {
 TEST(BreakScreen, TheStatementInProgressIsShownWholeThenCaretC) {
     struct Case {
         const char* name;
-        int update;  // 1 title line, 2-11 notice, 12-20 window, 21 the end steps' update
+        const char* call;  // the call the signal comes at, and which one of its kind
+        int at;
         std::function<ExpectedScreen()> screen;
         int status;
     } cases[] = {
-        {"title line: '^' in column 80, 'C' wraps", 1,
+        {"before the title line: '^' in column 80, 'C' wraps", "clock", 1,
          [] {
              ExpectedScreen s(YellowOnBlue);
              s.Write(1, 1, TitleRow + "^");
@@ -57,21 +59,11 @@ TEST(BreakScreen, TheStatementInProgressIsShownWholeThenCaretC) {
              return s;
          },
          255},
-        {"first notice line", 2,
-         [] {
-             ExpectedScreen s(YellowOnBlue);
-             s.Write(1, 1, TitleRow);
-             s.Write(25, 3, "Produced by Brovane Enterprises");
-             return WithCaretC(s, 1, 4);
-         },
-         255},
-        {"last notice line", 11, [] { return WithCaretC(TitleAndNotice(), 1, 13); }, 255},
-        {"window title: '^C' at screen column 20", 12, [] { return BrokenInWindow(1); }, 255},
-        {"last empty row after the title", 17, [] { return BrokenInWindow(6); }, 255},
-        {"quotation line", 18, [] { return BrokenInWindow(7); }, 255},
-        {"empty row before the author", 19, [] { return BrokenInWindow(8); }, 255},
-        {"author line, bells included", 20, [] { return BrokenInWindow(9); }, 255},
-        {"after the last statement: too late, the run completes", 21,
+        {"at the first paint: '^C' after the window title", "write", 1,
+         [] { return BrokenInWindow(1); }, 255},
+        {"while the files are opened", "open", 2, [] { return BrokenInWindow(1); }, 255},
+        {"while the files are read", "read", 3, [] { return BrokenInWindow(1); }, 255},
+        {"at the last paint: too late, the run completes", "write", 2,
          [] { return CompleteRun(Window); }, 0},
     };
     DataSet set;
@@ -80,10 +72,11 @@ TEST(BreakScreen, TheStatementInProgressIsShownWholeThenCaretC) {
     const std::string shim = ForUser(VESK_STEER_WRITES_LIBRARY);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TmuxResult run = RunVeskOnTerminal(
-            drive, {.environment = {"VESK_SIGNAL=2", "VESK_SIGNAL_WHEN=after",
-                                    "VESK_SIGNAL_WRITE=" + std::to_string(c.update)},
-                    .preload = shim});
+        const TmuxResult run =
+            RunVeskOnTerminal(drive, {.environment = {"VESK_SIGNAL=2", "VESK_SIGNAL_WHEN=after",
+                                                      std::string("VESK_SIGNAL_CALL=") + c.call,
+                                                      "VESK_SIGNAL_AT=" + std::to_string(c.at)},
+                                      .preload = shim});
         ASSERT_TRUE(run.ran);
         EXPECT_EQ(run.exit_status, c.status);
         EXPECT_EQ(c.screen().Differences(run.screen), "");

@@ -47,22 +47,24 @@ PtyResult RunOnPtyInChild(void (*run)(), int columns = 80, int rows = 25) {
 
 void Put(const char* text) { PutText(ShortText(text), 0); }
 
-// Start-up, checked: the terminal no longer echoes control keys.
+// Start-up, checked: the terminal no longer echoes keys, nor control keys.
 void StartRunOnTerminal() {
     StartRun();
     termios settings{};
-    if (tcgetattr(STDIN_FILENO, &settings) != 0 || (settings.c_lflag & ECHOCTL) != 0) {
+    if (tcgetattr(STDIN_FILENO, &settings) != 0 || (settings.c_lflag & (ECHO | ECHOCTL)) != 0) {
         std::_Exit(98);
     }
 }
 
 // The first statement of every run here: the title colours, a cleared screen
-// and one line.
+// and one line; then the screen is painted, as before a data file is opened.
 void FirstStatement() {
     SetColors(TitleColors.foreground, TitleColors.background);
     ClearTextWindow();
     Put("first statement");
     EndWriteStatement();
+    CheckIoResult();
+    PaintScreen();
     CheckIoResult();
 }
 
@@ -200,8 +202,8 @@ TEST(RunOnTerminal, TypedBreakEndsTheRunAfterTheNextStatement) {
     for (int row : {2, 3, 4, 6}) EXPECT_EQ(Trimmed(run.screen.RowText(row)), "") << row;
 }
 
-// Keys typed during the run: the terminal echoes them (the view's next draw
-// still lands where it should), and a break discards those still waiting.
+// Keys typed during the run: the terminal does not echo them, they stay
+// queued for what runs next, and a break discards them.
 TEST(RunOnTerminal, BreakDiscardsWaitingKeys) {
     const struct {
         const char* name;
@@ -236,8 +238,10 @@ TEST(RunOnTerminal, BreakDiscardsWaitingKeys) {
         ASSERT_EQ(ioctl(pty.slave, FIONREAD, &waiting), 0);
         EXPECT_EQ(waiting, c.waiting);
         close(pty.slave);
-        const TerminalScreen screen = DrawOnTerminal(ReadPtyOutput(pty.master));
+        const std::string output = ReadPtyOutput(pty.master);
         close(pty.master);
+        EXPECT_EQ(output.find("abc"), std::string::npos) << "the keys were echoed";
+        const TerminalScreen screen = DrawOnTerminal(output);
         EXPECT_EQ(screen.RowText(5).substr(0, 16), "second statement");
         EXPECT_EQ(screen.cursor_row, c.cursor_row);
     }

@@ -1,18 +1,35 @@
 #include "app/run/runtime.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "console/console.h"
 #include "console/terminal.h"
+#include "console/terminal_view.h"
 #include "console/view.h"
 
 namespace {
 
-constexpr int EndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int EndSignalCount = sizeof EndSignals / sizeof EndSignals[0];
-struct sigaction SavedActions[EndSignalCount];
+// Every signal the run handles; each handler runs with all of them blocked.
+constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+
+sigset_t HandledSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : HandledSignals) sigaddset(&set, signal_number);
+    return set;
+}
+
+void SetAction(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
 
 void RecordBreak(int) { BreakRequest = 1; }
 
@@ -20,55 +37,84 @@ void RecordBreak(int) { BreakRequest = 1; }
 // (it is blocked in here, and arrives as soon as the handler returns).
 void EndBySignal(int signal_number) {
     RestoreTerminal();
-    struct sigaction fatal {};
-    fatal.sa_handler = SIG_DFL;
-    sigemptyset(&fatal.sa_mask);
-    sigaction(signal_number, &fatal, nullptr);
+    SetAction(signal_number, SIG_DFL);
     if (raise(signal_number) != 0) _exit(128 + signal_number);
 }
 
+// SIGTSTP (Ctrl-Z): give the terminal back and stop as the signal's default
+// action does; carry on here once continued.
+void StopBySignal(int) {
+    const int saved_errno = errno;
+    RestoreTerminal();
+    SetAction(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    if (raise(SIGTSTP) == 0) {  // pending while blocked in here
+        sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+        sigprocmask(SIG_BLOCK, &stop, nullptr);
+    }
+    SetAction(SIGTSTP, StopBySignal);
+    errno = saved_errno;
+}
+
+// SIGCONT, after Ctrl-Z or a stop from outside: the terminal's settings once
+// more, and a whole paint next (the shell may have written over the screen).
+void ContinueAfterStop(int) {
+    const int saved_errno = errno;
+    RetakeTerminal();
+    AskTerminalRepaint();
+    errno = saved_errno;
+}
+
+void (*HandlerOf(int signal_number))(int) {
+    switch (signal_number) {
+        case SIGINT:
+            return RecordBreak;
+        case SIGTSTP:
+            return StopBySignal;
+        case SIGCONT:
+            return ContinueAfterStop;
+        default:
+            return EndBySignal;
+    }
+}
+
+void ReopenOnDevNull(int fd) {
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened != -1 && opened != fd) {
+        dup2(opened, fd);
+        close(opened);
+    }
+}
+
+// One poll finds the closed ones among descriptors 0 to 2 (POLLNVAL), in
+// increasing order, so that each reopen takes the lowest free number.
 void ReopenClosedDescriptors() {
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1) continue;
-        const int opened = open("/dev/null", O_RDWR);
-        if (opened != -1 && opened != fd) {
-            dup2(opened, fd);
-            close(opened);
-        }
+    pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    const bool polled = poll(standard, 3, 0) >= 0;
+    for (const pollfd& entry : standard) {
+        const bool closed = polled ? (entry.revents & POLLNVAL) != 0
+                                   : fcntl(entry.fd, F_GETFD) == -1 && errno == EBADF;
+        if (closed) ReopenOnDevNull(entry.fd);
     }
 }
 
-// A signal that was ignored when the program started (SIGINT and SIGQUIT in
-// a background job of a shell without job control, SIGHUP under nohup) stays
-// ignored.
+// One call per signal installs the handler and returns the action it
+// replaces. A signal that was ignored when the program started (SIGINT and
+// SIGQUIT in a background job of a shell without job control, SIGHUP under
+// nohup) is ignored again.
 void InstallHandlers() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    for (int i = 0; i < EndSignalCount; ++i) {
-        sigaction(EndSignals[i], nullptr, &SavedActions[i]);
-        if (SavedActions[i].sa_handler == SIG_IGN) continue;
+    SetAction(SIGPIPE, SIG_IGN);
+    for (const int signal_number : HandledSignals) {
         struct sigaction action {};
-        action.sa_handler = EndSignals[i] == SIGINT ? RecordBreak : EndBySignal;
+        action.sa_handler = HandlerOf(signal_number);
         action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        for (int other : EndSignals) sigaddset(&action.sa_mask, other);
-        sigaction(EndSignals[i], &action, nullptr);
+        action.sa_mask = HandledSet();
+        struct sigaction before {};
+        sigaction(signal_number, &action, &before);
+        if (before.sa_handler == SIG_IGN) sigaction(signal_number, &before, nullptr);
     }
-}
-
-void RestoreHandlers() {
-    for (int i = EndSignalCount - 1; i >= 0; --i) {
-        sigaction(EndSignals[i], &SavedActions[i], nullptr);
-    }
-}
-
-void BlockEndSignals() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (int signal_number : EndSignals) sigaddset(&blocked, signal_number);
-    sigprocmask(SIG_BLOCK, &blocked, nullptr);
 }
 
 }  // namespace
@@ -82,9 +128,9 @@ void StartRun() {
 }
 
 unsigned EndSteps() {
-    BlockEndSignals();
+    const sigset_t handled = HandledSet();
+    sigprocmask(SIG_BLOCK, &handled, nullptr);
     const unsigned status = FinishView();
     RestoreTerminal();
-    RestoreHandlers();
     return status;
 }

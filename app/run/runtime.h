@@ -3,12 +3,14 @@
 //
 // Start-up reopens closed descriptors 0 to 2 on /dev/null, ignores SIGPIPE for
 // the rest of the process (a failed write then shows as a status), records
-// SIGINT as the break request, and has SIGTERM, SIGHUP and SIGQUIT restore the
-// terminal before the process ends by them (a signal ignored at start-up stays
-// ignored); then the console starts: its screen, the view, the terminal's
-// settings (console/terminal.h). The end steps block those four signals to the
-// exit, bring the view up to date, then give back the terminal settings and
-// the signal handlers, in reverse order of start-up. Colours and cursor stay.
+// SIGINT as the break request, has SIGTERM, SIGHUP and SIGQUIT restore the
+// terminal before the process ends by them, and SIGTSTP give the terminal
+// back before the process stops, SIGCONT take it again and ask for a whole
+// paint (a signal ignored at start-up stays ignored); then the console
+// starts: its screen, the view, the terminal's settings (console/terminal.h).
+// The end steps block those signals to the exit (so the handlers need not be
+// put back), bring the view up to date, then give back the terminal settings.
+// Colours and cursor stay.
 #pragma once
 
 // Runtime start-up, then console start-up.

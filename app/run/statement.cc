@@ -2,15 +2,19 @@
 
 #include "app/run/run_end.h"
 #include "console/console.h"
+#include "console/view.h"
 
-void EndWriteStatement(std::source_location here) {
-    const StatementEnd end = EndStatement();
-    if (end.status != 0 && LastIoResult.Ok()) LastIoResult = {end.status, true, here};
-    if (end.broken && end.status == 0) EndRun(255);
+void EndWriteStatement() {
+    if (EndStatement()) EndRun(255);
+}
+
+void PaintScreen() {
+    const std::uint16_t status = PaintView();
+    if (status != 0 && LastIoResult.Ok()) LastIoResult = {status, false, {}};
 }
 
 void EndLineAndCheck(std::source_location here) {
     EndLine();
-    EndWriteStatement(here);
+    EndWriteStatement();
     CheckIoResult(here);
 }

@@ -15,7 +15,7 @@
 DataSet SampleCollection();
 
 // Runs vesk300 on a pseudo-terminal (RunOnPty with `options`), with
-// `steering`, the VESK_... settings of the preloaded write steering (see
+// `steering`, the VESK_... settings of the preloaded steering of calls (see
 // tests/support/steer_writes_preload.cc), added to `options.environment`. The
 // library is preloaded when there are settings or `write_ends` is given;
 // `write_ends` then receives the end of each of the program's writes to

@@ -1,36 +1,52 @@
 // Preloaded into vesk300 by the fault tests (LD_PRELOAD) to see and steer its
-// writes to standard output; the program itself knows nothing of it. Set in
-// the environment:
+// calls to the host; the program itself knows nothing of it. The screen is
+// computed in memory and written in two paints, so the calls a test can time
+// a signal by are the clock reads, the opens and reads of the data files and
+// the writes to standard output. Set in the environment:
 //   VESK_WRITE_LOG=path    appends "written requested" for every write() to
 //                          standard output that wrote something, so a test can
 //                          cut the output into the program's own writes (one
 //                          the terminal took in part shows as several lines
 //                          whose requests add up);
-//   VESK_WRITE_PAUSE_US=n  sleeps n microseconds after each of those writes,
-//                          so that signals sent from outside at random moments
+//   VESK_PAUSE_US=n        sleeps n microseconds after each open or read of a
+//                          data file and each write to standard output, so
+//                          that signals sent from outside at random moments
 //                          land at varied points of a run;
-//   VESK_SIGNAL=s, VESK_SIGNAL_WRITE=k, VESK_SIGNAL_WHEN=before|within|after
+//   VESK_SIGNAL=s, VESK_SIGNAL_CALL=clock|open|read|write, VESK_SIGNAL_AT=k,
+//   VESK_SIGNAL_WHEN=before|within|after
 //                          sends signal s to the process just before the k-th
-//                          write to standard output (counted from 1), after it
-//                          has written part of it (the write then returns
-//                          short, as on a busy terminal), or just after it.
+//                          such call (counted from 1: clock_gettime, open of a
+//                          data file, pread, write to standard output), just
+//                          after it, or (writes only) after it has written part
+//                          of its bytes (the write then returns short, as on a
+//                          busy terminal).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <strings.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
+template <typename Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
+using OpenFunction = int (*)(const char*, int, ...);
+using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
+using ClockFunction = int (*)(clockid_t, timespec*);
 
 WriteFunction RealWrite() {
-    static const auto real = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
+    static const auto real = Next<WriteFunction>("write");
     return real;
 }
 
@@ -39,15 +55,25 @@ long Setting(const char* name) {
     return value == nullptr ? 0 : std::strtol(value, nullptr, 10);
 }
 
+enum class Call { None, Clock, Open, Read, Write };
 enum class When { Never, Before, Within, After };
 
 struct Steering {
     int log = -1;
     long pause_us = 0;
     int signal = 0;
-    long write = 0;
+    Call call = Call::None;
+    long at = 0;
     When when = When::Never;
 };
+
+template <typename Value>
+Value Named(const char* text, const char* const (&names)[4], const Value (&values)[4]) {
+    for (int i = 0; text != nullptr && i < 4; ++i) {
+        if (std::strcmp(text, names[i]) == 0) return values[i];
+    }
+    return Value{};
+}
 
 const Steering& Settings() {
     static const Steering steering = [] {
@@ -55,21 +81,42 @@ const Steering& Settings() {
         if (const char* path = std::getenv("VESK_WRITE_LOG")) {
             s.log = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         }
-        s.pause_us = Setting("VESK_WRITE_PAUSE_US");
+        s.pause_us = Setting("VESK_PAUSE_US");
         s.signal = static_cast<int>(Setting("VESK_SIGNAL"));
-        s.write = Setting("VESK_SIGNAL_WRITE");
-        const char* when = std::getenv("VESK_SIGNAL_WHEN");
-        if (s.signal != 0 && when != nullptr) {
-            if (std::strcmp(when, "before") == 0) s.when = When::Before;
-            if (std::strcmp(when, "within") == 0) s.when = When::Within;
-            if (std::strcmp(when, "after") == 0) s.when = When::After;
+        s.at = Setting("VESK_SIGNAL_AT");
+        if (s.signal != 0) {
+            s.call = Named(std::getenv("VESK_SIGNAL_CALL"), {"clock", "open", "read", "write"},
+                           {Call::Clock, Call::Open, Call::Read, Call::Write});
+            s.when = Named(std::getenv("VESK_SIGNAL_WHEN"), {"before", "within", "after", ""},
+                           {When::Before, When::Within, When::After, When::Never});
         }
         return s;
     }();
     return steering;
 }
 
-long WritesSoFar = 0;
+// Calls of each kind so far.
+long Counted[5];
+
+// Counts a call of `call`; the moment, if the signal is due at this one.
+When Due(Call call) {
+    const Steering& steering = Settings();
+    ++Counted[static_cast<int>(call)];
+    if (steering.call != call || Counted[static_cast<int>(call)] != steering.at) {
+        return When::Never;
+    }
+    return steering.when;
+}
+
+void SignalIf(bool due) {
+    if (due) kill(getpid(), Settings().signal);
+}
+
+void Pause() {
+    if (Settings().pause_us <= 0) return;
+    const timespec pause{0, Settings().pause_us * 1000};
+    nanosleep(&pause, nullptr);
+}
 
 void Log(ssize_t written, size_t requested) {
     char line[48];
@@ -77,23 +124,66 @@ void Log(ssize_t written, size_t requested) {
     RealWrite()(Settings().log, line, static_cast<size_t>(length));
 }
 
+// A data file's name: its last component starts with "vesk300", in any case.
+bool IsDataFile(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return strncasecmp(slash == nullptr ? path : slash + 1, "vesk300", 7) == 0;
+}
+
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
     if (fd != STDOUT_FILENO) return RealWrite()(fd, bytes, count);
     const Steering& steering = Settings();
-    const bool signal_here = steering.when != When::Never && ++WritesSoFar == steering.write;
-    if (signal_here && steering.when == When::Before) kill(getpid(), steering.signal);
-    const size_t asked =
-        signal_here && steering.when == When::Within && count > 1 ? count / 2 : count;
+    const When when = Due(Call::Write);
+    SignalIf(when == When::Before);
+    const size_t asked = when == When::Within && count > 1 ? count / 2 : count;
     const ssize_t written = RealWrite()(fd, bytes, asked);
     const int saved_errno = errno;
     if (written > 0 && steering.log >= 0) Log(written, count);
-    if (signal_here && steering.when != When::Before) kill(getpid(), steering.signal);
-    if (written > 0 && steering.pause_us > 0) {
-        const timespec pause{0, steering.pause_us * 1000};
-        nanosleep(&pause, nullptr);
-    }
+    SignalIf(when == When::Within || when == When::After);
+    if (written > 0) Pause();
     errno = saved_errno;
     return written;
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = Next<OpenFunction>("open");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (!IsDataFile(path)) return real(path, flags, mode);
+    const When when = Due(Call::Open);
+    SignalIf(when == When::Before);
+    const int fd = real(path, flags, mode);
+    const int saved_errno = errno;
+    SignalIf(when == When::After);
+    Pause();
+    errno = saved_errno;
+    return fd;
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    static const auto real = Next<PreadFunction>("pread");
+    const When when = Due(Call::Read);
+    SignalIf(when == When::Before);
+    const ssize_t got = real(fd, buffer, count, offset);
+    const int saved_errno = errno;
+    SignalIf(when == When::After);
+    Pause();
+    errno = saved_errno;
+    return got;
+}
+
+extern "C" int clock_gettime(clockid_t clock, timespec* time) {
+    static const auto real = Next<ClockFunction>("clock_gettime");
+    const When when = Due(Call::Clock);
+    SignalIf(when == When::Before);
+    const int result = real(clock, time);
+    SignalIf(when == When::After);
+    return result;
 }

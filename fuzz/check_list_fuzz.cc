@@ -1,36 +1,52 @@
-// vesk-data check and list on any three data files, in-process.
+// vesk-data check and list on any three data files, in memory.
 //
-// One input gives the index (up to 64 records), quotation and author files (up to
-// 8 KB each). Both commands end with 0 or 1, whatever the bytes. A set that
-// check passes is one vesk300 shows whole from any record: list then reports
-// nothing, lists every record, and its listing packs again without a refusal into the same
-// texts.
+// One input gives a place where reads of one file start to fail, then the
+// index (up to 64 records), quotation and author files (up to 8 KB each).
+// Both commands end with 0 or 1, whatever the bytes and the failure. A set
+// that check passes is one vesk300 shows whole from any record: list then
+// reports nothing, lists every record, and its listing packs again without a
+// refusal into the same texts.
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "fuzz/scratch_drive.h"
 #include "store/index_record.h"
+#include "store/memory_files.h"
 #include "tools/build_data_set.h"
 #include "tools/check_data_set.h"
 #include "tools/collection_text.h"
+#include "tools/data_set_reader.h"
 #include "tools/list_data_set.h"
+
+namespace {
+
+MemoryFile& AddFile(MemoryFiles& files, DataFileRole file, std::string_view bytes) {
+    return files.Add(std::string(SetFileDosName(file).View()), std::string(bytes));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 16640) return -1;
-    static const ScratchDrive drive;
     FuzzInput input(data, size);
+    const std::uint8_t failing = input.Byte() % 4;  // 0: none; else the file
+    const std::uint16_t fail_from = input.Number();
     const std::string_view index = input.Part(256);
     const std::string_view quotations = input.Part(8192);
     const std::string_view authors = input.Rest();
-    drive.Write(DataFileRole::Index, index);
-    drive.Write(DataFileRole::Quotation, quotations);
-    drive.Write(DataFileRole::Author, authors);
+    MemoryFiles files;
+    MemoryFile* set[] = {&AddFile(files, DataFileRole::Index, index),
+                         &AddFile(files, DataFileRole::Quotation, quotations),
+                         &AddFile(files, DataFileRole::Author, authors)};
+    if (failing != 0) {
+        set[failing - 1]->read_error_from = fail_from;
+        set[failing - 1]->read_error = 154;
+    }
 
     std::ostringstream findings, listing, report;
-    const int checked = CheckDataSet(drive.Root(), findings);
-    const int listed = ListDataSet(drive.Root(), listing, report);
+    const int checked = CheckDataSet(files, "DIR", findings);
+    const int listed = ListDataSet(files, "DIR", listing, report);
     FuzzCheck(checked == 0 || checked == 1, "check ends with 0 or 1");
     FuzzCheck(listed == 0 || listed == 1, "list ends with 0 or 1");
     if (checked != 0) return 0;
@@ -41,11 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const BuiltDataSet repacked = BuildDataSet(entries);
     FuzzCheck(!repacked.Refused(), "the listing of a set that passes check packs again");
-    drive.Write(DataFileRole::Index, repacked.files.index);
-    drive.Write(DataFileRole::Quotation, repacked.files.quotations);
-    drive.Write(DataFileRole::Author, repacked.files.authors);
+    MemoryFiles again;
+    AddFile(again, DataFileRole::Index, repacked.files.index);
+    AddFile(again, DataFileRole::Quotation, repacked.files.quotations);
+    AddFile(again, DataFileRole::Author, repacked.files.authors);
     std::ostringstream relisting, rereport;
-    FuzzCheck(ListDataSet(drive.Root(), relisting, rereport) == 0, "the repacked set lists");
+    FuzzCheck(ListDataSet(again, "DIR", relisting, rereport) == 0, "the repacked set lists");
     FuzzCheck(relisting.str() == listing.str(), "the repacked set holds the same texts");
     return 0;
 }

@@ -1,4 +1,4 @@
-// vesk-data pack on any collection text, in-process.
+// vesk-data pack on any collection text, in memory.
 //
 // The text is parsed and built into a set as pack builds it. Whatever is
 // accepted is written out and listed back: the listing reports nothing and
@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "fuzz/scratch_drive.h"
 #include "store/index_record.h"
+#include "store/memory_files.h"
 #include "tools/build_data_set.h"
 #include "tools/check_data_set.h"
 #include "tools/collection_text.h"
+#include "tools/data_set_reader.h"
 #include "tools/list_data_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 16384) return -1;
-    static const ScratchDrive drive;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<CollectionEntry> entries = ParseCollection(text);
     const BuiltDataSet built = BuildDataSet(entries);
@@ -30,12 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FuzzCheck(built.files.index.size() == entries.size() * IndexRecordSize,
               "one index record per entry");
-    drive.Write(DataFileRole::Index, built.files.index);
-    drive.Write(DataFileRole::Quotation, built.files.quotations);
-    drive.Write(DataFileRole::Author, built.files.authors);
+    MemoryFiles files;
+    files.Add(std::string(SetFileDosName(DataFileRole::Index).View()), built.files.index);
+    files.Add(std::string(SetFileDosName(DataFileRole::Quotation).View()), built.files.quotations);
+    files.Add(std::string(SetFileDosName(DataFileRole::Author).View()), built.files.authors);
 
     std::ostringstream listing, report;
-    FuzzCheck(ListDataSet(drive.Root(), listing, report) == 0, "what pack wrote lists cleanly");
+    FuzzCheck(ListDataSet(files, "DIR", listing, report) == 0, "what pack wrote lists cleanly");
     FuzzCheck(report.str().empty(), "the listing reports nothing");
     const std::vector<CollectionEntry> listed = ParseCollection(listing.str());
     FuzzCheck(listed.size() == entries.size(), "every entry is listed");
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (built.warnings.empty()) {
         std::ostringstream findings;
-        FuzzCheck(CheckDataSet(drive.Root(), findings) == 0, "what pack wrote passes check");
+        FuzzCheck(CheckDataSet(files, "DIR", findings) == 0, "what pack wrote passes check");
     }
     return 0;
 }

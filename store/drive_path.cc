@@ -27,31 +27,18 @@ struct LinuxDirent64 {
     char name[1];
 };
 
-// Looks in the directory path[0, parent_end) for the one entry that matches
-// path[parent_end + 1, path.length) ignoring case, and writes its spelling
-// over the component. 0, or the code for a component of kind `object`.
-std::uint16_t SearchIgnoringCase(HostPath& path, std::size_t parent_end, HostObject object) {
-    const std::uint16_t not_found = object == HostObject::File ? FileNotFound : PathNotFound;
-    char* component = path.text + parent_end + 1;
-    const std::size_t length = path.length - parent_end - 1;
-    path.text[parent_end] = '\0';
-    const char* directory = parent_end == 0 ? "/" : path.text;
-    int fd;
-    do {
-        fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    path.text[parent_end] = '/';
-    if (fd < 0) return HostErrorCode(errno, HostObject::Directory);
-
+// Reads the open directory `fd` from its start for the entries that match
+// `component` ignoring case: how many do, and the first one's spelling in
+// `spelling`. 0 or the errno of a failed read.
+int CountMatches(int fd, const char* component, std::size_t length, char* spelling, int& matches) {
+    matches = 0;
+    if (lseek(fd, 0, SEEK_SET) != 0) return errno;
     alignas(8) char entries[4096];
-    int matches = 0;
-    char spelling[256] = {};
-    int read_error = 0;
     for (;;) {
         const long got = syscall(SYS_getdents64, fd, entries, sizeof entries);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) read_error = errno;
-        if (got <= 0) break;
+        if (got < 0) return errno;
+        if (got == 0) return 0;
         for (long at = 0; at < got;) {
             const auto* entry = reinterpret_cast<const LinuxDirent64*>(entries + at);
             if (SameNameIgnoringCase(entry->name, {component, length})) {
@@ -60,11 +47,38 @@ std::uint16_t SearchIgnoringCase(HostPath& path, std::size_t parent_end, HostObj
             at += entry->record_length;
         }
     }
-    close(fd);
-    if (read_error != 0) return HostErrorCode(read_error, HostObject::Directory);
-    if (matches != 1) return not_found;
+}
+
+// Looks in the open directory `fd` for the one entry that matches
+// component[0, length) ignoring case and writes its spelling over the
+// component. 0, or the code for a component of kind `object`.
+std::uint16_t SearchIgnoringCase(int fd, char* component, std::size_t length, HostObject object) {
+    char spelling[256] = {};
+    if (length >= sizeof spelling) return object == HostObject::File ? FileNotFound : PathNotFound;
+    int matches = 0;
+    if (const int error = CountMatches(fd, component, length, spelling, matches); error != 0) {
+        return HostErrorCode(error, HostObject::Directory);
+    }
+    if (matches != 1) return object == HostObject::File ? FileNotFound : PathNotFound;
     std::memcpy(component, spelling, length);
     return 0;
+}
+
+// SearchIgnoringCase in the directory path[0, parent_end) for the component
+// path[parent_end + 1, path.length).
+std::uint16_t SearchPathIgnoringCase(HostPath& path, std::size_t parent_end, HostObject object) {
+    path.text[parent_end] = '\0';
+    const char* directory = parent_end == 0 ? "/" : path.text;
+    int fd;
+    do {
+        fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    path.text[parent_end] = '/';
+    if (fd < 0) return HostErrorCode(errno, HostObject::Directory);
+    const std::uint16_t code =
+        SearchIgnoringCase(fd, path.text + parent_end + 1, path.length - parent_end - 1, object);
+    close(fd);
+    return code;
 }
 
 }  // namespace
@@ -89,6 +103,11 @@ std::uint16_t MapDataFileName(const char* root, const ShortText& name, HostPath&
 
 std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& path,
                            struct stat& info) {
+    return FindDataPath(root, name, HostObject::File, path, info);
+}
+
+std::uint16_t FindDataPath(const char* root, const ShortText& name, HostObject last, HostPath& path,
+                           struct stat& info) {
     if (const std::uint16_t code = MapDataFileName(root, name, path); code != 0) return code;
     // Where the name exists as written, so does each of its components: one
     // stat answers for all of them.
@@ -103,13 +122,13 @@ std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& pa
             at = end;
             continue;
         }
-        const HostObject object = end == full_length ? HostObject::File : HostObject::Directory;
+        const HostObject object = end == full_length ? last : HostObject::Directory;
         const char saved = path.text[end];
         path.text[end] = '\0';
         path.length = end;
         int result = stat(path.text, &info);
         if (result != 0 && errno == ENOENT) {
-            if (const std::uint16_t code = SearchIgnoringCase(path, at, object); code != 0) {
+            if (const std::uint16_t code = SearchPathIgnoringCase(path, at, object); code != 0) {
                 return code;
             }
             result = stat(path.text, &info);
@@ -121,4 +140,14 @@ std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& pa
     path.length = full_length;
     path.text[full_length] = '\0';
     return 0;
+}
+
+std::uint16_t FindInFolder(int folder, char* name, std::size_t length, HostObject object,
+                           struct stat& info) {
+    if (fstatat(folder, name, &info, 0) == 0) return 0;
+    if (errno != ENOENT) return HostErrorCode(errno, object);
+    if (const std::uint16_t code = SearchIgnoringCase(folder, name, length, object); code != 0) {
+        return code;
+    }
+    return fstatat(folder, name, &info, 0) == 0 ? 0 : HostErrorCode(errno, object);
 }

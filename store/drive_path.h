@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "base/short_text.h"
+#include "store/host_errors.h"
 
 inline constexpr std::size_t HostPathSize = 4096;  // bytes, with the closing NUL
 
@@ -36,8 +37,19 @@ const char* CurrentDriveRoot();
 std::uint16_t MapDataFileName(const char* root, const ShortText& name, HostPath& path);
 
 // Maps `name` under `root` and finds each of its components, through the
-// case-insensitive search where needed; on 0, `path` names the file and
-// `info` is its stat(). Otherwise the code of the first component that
-// failed.
+// case-insensitive search where needed; the last one is of kind `last` (a
+// file, or the folder of a set). On 0, `path` names it and `info` is its
+// stat(). Otherwise the code of the first component that failed.
+std::uint16_t FindDataPath(const char* root, const ShortText& name, HostObject last, HostPath& path,
+                           struct stat& info);
+// FindDataPath for a file.
 std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& path,
+                           struct stat& info);
+
+// Finds the entry `name` (`length` bytes, NUL-terminated) in the open folder
+// `folder`: as written, else the one entry that matches it ignoring case,
+// whose spelling then replaces the name's. On 0, `info` is its fstatat();
+// otherwise the code for a missing or ambiguous `object`, or the host's
+// code. The folder's read position is reset before the search.
+std::uint16_t FindInFolder(int folder, char* name, std::size_t length, HostObject object,
                            struct stat& info);

@@ -60,9 +60,10 @@ IoStatus RecordCount(DataFile& file, std::uint32_t& count, std::source_location 
 }
 
 IoStatus SeekRecord(DataFile& file, std::int32_t record, int span, std::source_location) {
-    const auto offset =
-        static_cast<std::uint32_t>(record) * static_cast<std::uint32_t>(file.record_size);
-    file.position = offset;
+    file.before_start = record < 0;
+    file.position = file.before_start ? 0
+                                      : static_cast<std::uint64_t>(record) *
+                                            static_cast<std::uint64_t>(file.record_size);
     file.block_length = 0;
     file.span_end = file.position + static_cast<std::uint64_t>(std::max(span, 1)) *
                                         static_cast<std::uint64_t>(file.record_size);
@@ -70,6 +71,7 @@ IoStatus SeekRecord(DataFile& file, std::int32_t record, int span, std::source_l
 }
 
 IoStatus ReadRecord(DataFile& file, std::source_location where) {
+    if (file.before_start) return Fail(ShortRead, where);
     if (!RecordIsFetched(file)) {
         const IoStatus fetched = FetchBlock(file, where);
         if (!fetched.Ok()) return fetched;

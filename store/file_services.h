@@ -1,7 +1,8 @@
 // The data files as fixed-size records over the host's file services.
 //
 // FileServices is the small interface to the host: open a data file by its
-// DOS name, its size, read bytes at an offset, close. PosixFiles
+// DOS name, its size, read bytes at an offset, close, and let go of the
+// folder the opens took their files from. PosixFiles
 // (store/posix_files.h) is the real one; MemoryFiles (store/memory_files.h)
 // lets tests and fuzz targets stand in any bytes and any failure.
 //
@@ -41,10 +42,19 @@ class FileServices {
     virtual std::uint16_t ReadAt(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
                                  std::size_t count, std::size_t& got) = 0;
     virtual void Close(FileHandle handle) = 0;
+    // The files of one set are taken from one and the same folder, held from
+    // the first open in it on. This lets go of it (the files stay open) and
+    // tells whether it is still the one at its path: true when it was
+    // replaced or removed since (a writer swapped in a new set), so that a
+    // reader whose open failed may start over on the new one.
+    virtual bool ReleaseFolder() = 0;
 
   protected:
     ~FileServices() = default;
 };
+
+// How often a reader starts over on a set replaced while it opens its files.
+inline constexpr int MaximumSetStarts = 16;
 
 inline constexpr int MaximumRecordSize = 4;
 inline constexpr std::size_t ReadBlockSize = 256;
@@ -54,6 +64,7 @@ struct DataFile {
     FileHandle handle = NoFile;
     int record_size = 0;
     std::uint64_t position = 0;                   // byte position of the next record
+    bool before_start = false;                    // positioned at a negative record
     std::uint8_t record[MaximumRecordSize] = {};  // the record last read
 
     // Bytes fetched from the host: the file's bytes from block_start on.
@@ -73,10 +84,11 @@ IoStatus OpenDataFile(DataFile& file, FileServices& services, const ShortText& n
 IoStatus RecordCount(DataFile& file, std::uint32_t& count,
                      std::source_location where = std::source_location::current());
 
-// Positions at record `record`: byte record * record size taken as an
-// unsigned 32-bit number (so a negative record lies near 4 GiB). Never fails;
-// a position at or past the end shows at the next read. `span` is how many
-// records from here the reader may go on to need; they are fetched together.
+// Positions at record `record`: byte record * record size. Never fails; a
+// position at or past the end shows at the next read, and so does a negative
+// record, which lies before the file's start whatever the file's size: the
+// next read fails with 100. `span` is how many records from here the reader
+// may go on to need; they are fetched together.
 IoStatus SeekRecord(DataFile& file, std::int32_t record, int span = 1,
                     std::source_location where = std::source_location::current());
 

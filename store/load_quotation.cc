@@ -20,15 +20,31 @@ DataFile QuotationFile;
 DataFile AuthorFile;
 DataFile IndexFile;
 
+// Opens the quotation, author and index files, in that order, from one and
+// the same set folder, up to the first that fails. Where one fails because a
+// writer replaced the set meanwhile, the opened ones are closed and the new
+// set is opened from the start.
+IoStatus OpenTheSet(FileServices& files) {
+    for (int start = 1;; ++start) {
+        QuotationFile = AuthorFile = IndexFile = DataFile{};
+        IoStatus status =
+            OpenDataFile(QuotationFile, files, QuotationFileName, QuotationRecordSize);
+        if (status.Ok()) status = OpenDataFile(AuthorFile, files, AuthorFileName, AuthorRecordSize);
+        if (status.Ok()) status = OpenDataFile(IndexFile, files, IndexFileName, IndexRecordSize);
+        if (!files.ReleaseFolder() || status.Ok() || start == MaximumSetStarts) return status;
+        CloseDataFile(QuotationFile);
+        CloseDataFile(AuthorFile);
+        CloseDataFile(IndexFile);
+    }
+}
+
 }  // namespace
 
 FileServices* QuotationFileServices = &HostFiles;
 
 void LoadQuotation(ShortText& AuthorText) {
     FileServices& files = *QuotationFileServices;
-    CheckIoResult(OpenDataFile(QuotationFile, files, QuotationFileName, QuotationRecordSize));
-    CheckIoResult(OpenDataFile(AuthorFile, files, AuthorFileName, AuthorRecordSize));
-    CheckIoResult(OpenDataFile(IndexFile, files, IndexFileName, IndexRecordSize));
+    CheckIoResult(OpenTheSet(files));
 
     std::uint32_t count = 0;
     CheckIoResult(RecordCount(IndexFile, count));

@@ -1,9 +1,10 @@
 // LoadQuotation and CloseQuotationFile: one quotation and its author, chosen at
 // random from the three data files.
 //
-// LoadQuotation opens the quotation, author and index files (in that order),
-// draws one index record with DrawRandom over the low 16 bits of the index's
-// record count, reads the quotation into QuoteText and expands it, and reads
+// LoadQuotation opens the quotation, author and index files (in that order,
+// all three from one and the same set folder, starting over on a set that a
+// writer replaced while they were opened), draws one index record with DrawRandom over the low 16
+// bits of the index's record count, reads the quotation into QuoteText and expands it, and reads
 // the author text into the caller's text as stored (codes not expanded). Each
 // file operation is followed by CheckIoResult: a failure ends the run there,
 // with the location of the operation that failed. The three files stay open.

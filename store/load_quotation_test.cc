@@ -164,3 +164,69 @@ TEST_F(LoadQuotationTest, AFailureEndsTheRunWithItsCodeAndLocation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A writer that swaps in set B just before the open of `name`, `times` times:
+// the files are gone from the folder the reader holds, the folder at its path
+// is a new one, and the reader's next open (after it lets go) finds B there.
+void ReplaceBefore(MemoryFiles& files, const std::string& name, int times, const DataSet& b) {
+    files.before_open = [name, times, b, swapped = false](MemoryFiles& f,
+                                                          const std::string& opening) mutable {
+        if (swapped) AddToMemory(b, f);
+        swapped = false;
+        if (opening != name || times == 0) return;
+        --times;
+        for (DataFileRole role :
+             {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
+            f.Find(DataFileDosName(role))->open_error = 2;
+        }
+        f.folder_replaced = true;
+        swapped = true;
+    };
+}
+
+TEST_F(LoadQuotationTest, ASetReplacedWhileItIsOpenedIsReadWholeFromTheNewOne) {
+    DataSet a, b;
+    a.Add("quotation of A", "author of A");
+    b.AddQuote("padding so that B lies elsewhere");
+    b.AddAuthor("padding");
+    b.Add("quotation of B", "author of B");
+    for (DataFileRole before : {DataFileRole::Author, DataFileRole::Index}) {
+        MemoryFiles files;
+        QuotationFileServices = &files;
+        AddToMemory(a, files);
+        ReplaceBefore(files, DataFileDosName(before), 1, b);
+        EXPECT_EQ(Load(3), "author of B");
+        EXPECT_EQ(S(QuoteText), "quotation of B");
+        EXPECT_EQ(files.OpenOrder().size(), before == DataFileRole::Author ? 5u : 6u);
+        EXPECT_EQ(files.OpenOrder()[files.OpenOrder().size() - 3], "\\vesk\\vesk300q.dat")
+            << "the new set is opened from its first file";
+        EXPECT_EQ(files.folder_releases, 2);
+        QuotationFileServices = &files_;
+    }
+}
+
+TEST_F(LoadQuotationTest, AFileMissingFromAFolderThatStaysIsMissing) {
+    DataSet set;
+    set.Add("text", "who");
+    Use(set);
+    File(DataFileRole::Author).open_error = 2;
+    EXPECT_EXIT(LoadWithOutputOnStandardError(), ::testing::ExitedWithCode(2),
+                "Runtime error 002 at 0006:[0-9A-F]{4}\\.");
+}
+
+TEST_F(LoadQuotationTest, StartingOverIsBounded) {
+    DataSet a, b;
+    a.Add("A", "A");
+    b.Add("B", "B");
+    MemoryFiles files;
+    QuotationFileServices = &files;
+    AddToMemory(a, files);
+    ReplaceBefore(files, DataFileDosName(DataFileRole::Author), 1000, b);
+    EXPECT_EXIT(LoadWithOutputOnStandardError(), ::testing::ExitedWithCode(2),
+                "Runtime error 002 at 0006:[0-9A-F]{4}\\.");
+    QuotationFileServices = &files_;
+}
+
+}  // namespace

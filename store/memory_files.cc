@@ -1,7 +1,6 @@
 #include "store/memory_files.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "store/host_errors.h"
 
@@ -32,6 +31,7 @@ MemoryFile* MemoryFiles::At(FileHandle handle) {
 
 std::uint16_t MemoryFiles::Open(const ShortText& name, FileHandle& handle) {
     const std::string wanted(name.View());
+    if (before_open) before_open(*this, wanted);
     open_order_.push_back(wanted);
     MemoryFile* file = Find(wanted);
     if (file == nullptr) return FileNotFound;
@@ -46,7 +46,7 @@ std::uint16_t MemoryFiles::Size(FileHandle handle, std::uint64_t& size) {
     MemoryFile* file = At(handle);
     if (file == nullptr) return GeneralFailure;
     if (file->size_error != 0) return file->size_error;
-    size = file->bytes.size();
+    size = file->hole + file->bytes.size();
     return 0;
 }
 
@@ -56,18 +56,29 @@ std::uint16_t MemoryFiles::ReadAt(FileHandle handle, std::uint64_t offset, std::
     MemoryFile* file = At(handle);
     if (file == nullptr) return GeneralFailure;
     ++file->reads;
-    if (offset >= file->bytes.size()) return 0;
+    const std::uint64_t size = file->hole + file->bytes.size();
+    if (offset >= size) return 0;
     if (offset >= file->read_error_from) return file->read_error;
     std::uint64_t end = std::min<std::uint64_t>(offset + std::min(count, file->longest_read),
                                                 file->read_error_from);
-    end = std::min<std::uint64_t>(end, file->bytes.size());
+    end = std::min(end, size);
     if (end <= offset) return 0;
     got = static_cast<std::size_t>(end - offset);
-    std::memcpy(buffer, file->bytes.data() + offset, got);
+    for (std::uint64_t at = offset; at < end; ++at) {
+        buffer[at - offset] =
+            at < file->hole ? 0 : static_cast<std::uint8_t>(file->bytes[at - file->hole]);
+    }
     file->highest_byte_read = std::max(file->highest_byte_read, end);
     return 0;
 }
 
 void MemoryFiles::Close(FileHandle handle) {
     if (MemoryFile* file = At(handle)) ++file->closes;
+}
+
+bool MemoryFiles::ReleaseFolder() {
+    ++folder_releases;
+    const bool replaced = folder_replaced;
+    folder_replaced = false;
+    return replaced;
 }

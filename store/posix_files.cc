@@ -5,36 +5,93 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 
-#include "store/drive_path.h"
 #include "store/host_errors.h"
 
 namespace {
 
 constexpr int OpenFlags = O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
 constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr char Backslash = '\\';
 
-int OpenRetrying(const char* path, int flags) {
+// How often a missing folder is looked for, a millisecond apart.
+constexpr int FolderLooks = 10;
+
+int OpenRetrying(int folder, const char* name, int flags) {
     int fd;
     do {
-        fd = open(path, flags);
+        fd = openat(folder, name, flags);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-bool OnlyWriteRefused(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+// Refusals that a read-only open may not meet: this user may not write the
+// file, or another process holds a lease on it.
+bool OnlyWriteRefused(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == EAGAIN ||
+           error == EWOULDBLOCK;
+}
+
+void WaitAMillisecond() {
+    timespec pause{0, 1000000};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
 
 }  // namespace
 
+std::uint16_t PosixFiles::HoldFolder(const char* root, const ShortText& folder_name) {
+    for (int look = 1;; ++look) {
+        struct stat info {};
+        std::uint16_t code =
+            FindDataPath(root, folder_name, HostObject::Directory, folder_path_, info);
+        if (code == 0) {
+            const int fd =
+                OpenRetrying(AT_FDCWD, folder_path_.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0 && fstat(fd, &info) == 0) {
+                folder_ = fd;
+                folder_name_ = folder_name;
+                folder_device_ = info.st_dev;
+                folder_inode_ = info.st_ino;
+                return 0;
+            }
+            code = HostErrorCode(errno, HostObject::Directory);
+            if (fd >= 0) close(fd);
+        }
+        if (code != PathNotFound || look == FolderLooks) return code;
+        WaitAMillisecond();
+    }
+}
+
 std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
-    HostPath path;
-    struct stat info {};
     const char* root = drive_root_ != nullptr ? drive_root_ : CurrentDriveRoot();
-    if (const std::uint16_t code = FindDataFile(root, name, path, info); code != 0) return code;
+    HostPath mapped;
+    if (const std::uint16_t code = MapDataFileName(root, name, mapped); code != 0) return code;
+
+    // The folder is the name up to its last backslash, the file the rest.
+    int last = name.Length();
+    while (last > 0 && name.At(last) != Backslash) --last;
+    const std::string_view whole = name.View();
+    const ShortText folder_name(whole.substr(0, static_cast<std::size_t>(last > 0 ? last - 1 : 0)));
+    const std::string_view leaf = whole.substr(static_cast<std::size_t>(last));
+    if (folder_ < 0 || !(folder_name == folder_name_)) {
+        ReleaseFolder();
+        if (const std::uint16_t code = HoldFolder(root, folder_name); code != 0) return code;
+    }
+
+    char file[ShortText::Limit + 1] = {};
+    std::memcpy(file, leaf.data(), leaf.size());
+    struct stat info {};
+    if (const std::uint16_t code = FindInFolder(folder_, file, leaf.size(), HostObject::File, info);
+        code != 0) {
+        return code;
+    }
     if (!S_ISREG(info.st_mode) || (info.st_mode & AnyWriteBit) == 0) return AccessDenied;
 
-    int fd = OpenRetrying(path.text, O_RDWR | OpenFlags);
-    if (fd < 0 && OnlyWriteRefused(errno)) fd = OpenRetrying(path.text, O_RDONLY | OpenFlags);
+    int fd = OpenRetrying(folder_, file, O_RDWR | OpenFlags);
+    if (fd < 0 && OnlyWriteRefused(errno)) fd = OpenRetrying(folder_, file, O_RDONLY | OpenFlags);
     if (fd < 0) return HostErrorCode(errno, HostObject::File);
 
     // The name may have been replaced between the stat and the open.
@@ -45,6 +102,18 @@ std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
     }
     handle = fd;
     return 0;
+}
+
+bool PosixFiles::ReleaseFolder() {
+    if (folder_ < 0) return false;
+    struct stat held {};
+    struct stat now {};
+    const bool replaced = fstat(folder_, &held) != 0 || held.st_nlink == 0 ||
+                          stat(folder_path_.text, &now) != 0 || now.st_dev != folder_device_ ||
+                          now.st_ino != folder_inode_;
+    close(folder_);
+    folder_ = -1;
+    return replaced;
 }
 
 std::uint16_t PosixFiles::Size(FileHandle handle, std::uint64_t& size) {

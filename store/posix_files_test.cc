@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <string>
 
 #include "store/data_set_limits.h"
@@ -145,6 +147,114 @@ TEST(PosixFiles, NoDescriptorLeftIsTooManyOpenFiles) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 4);
+}
+
+}  // namespace
+
+namespace {
+
+const ShortText AuthorName("\\vesk\\vesk300a.dat");
+
+// The files of a set come from the folder the first open found, whatever
+// becomes of the path; letting go tells whether that folder was replaced.
+TEST(PosixFiles, TheFilesOfASetComeFromTheFolderTheFirstOpenFound) {
+    DataSet a, b;
+    a.Add("quotation of A", "author of A");
+    b.Add("quotation of B", "author of B");
+    DriveRoot drive(a);
+    DriveRoot other(b);
+    PosixFiles files(drive.Path().c_str());
+    FileHandle quotation = NoFile;
+    ASSERT_EQ(files.Open(QuotationName, quotation), 0);
+    // A writer swaps B in: A's folder moves aside, B's takes its path.
+    const std::string aside = drive.Path() + "/old";
+    ASSERT_EQ(rename(drive.VeskPath().c_str(), aside.c_str()), 0);
+    ASSERT_EQ(rename(other.VeskPath().c_str(), drive.VeskPath().c_str()), 0);
+    FileHandle author = NoFile;
+    ASSERT_EQ(files.Open(AuthorName, author), 0);
+    DataFile data;
+    ASSERT_TRUE(OpenDataFile(data, files, AuthorName, 2).Ok());
+    ShortText text(39);
+    ASSERT_TRUE(ReadTerminatedText(data, 0, text).Ok());
+    EXPECT_EQ(std::string(text.View()), "author of A");
+    CloseDataFile(data);
+    EXPECT_TRUE(files.ReleaseFolder()) << "the path holds another folder now";
+    EXPECT_FALSE(files.ReleaseFolder()) << "nothing held";
+
+    // Opened again, the files come from B's folder, which stays.
+    ASSERT_TRUE(OpenDataFile(data, files, AuthorName, 2).Ok());
+    ASSERT_TRUE(ReadTerminatedText(data, 0, text).Ok());
+    EXPECT_EQ(std::string(text.View()), "author of B");
+    EXPECT_FALSE(files.ReleaseFolder());
+    CloseDataFile(data);
+    files.Close(quotation);
+    files.Close(author);
+}
+
+TEST(PosixFiles, AFolderRemovedWhileHeldCountsAsReplaced) {
+    for (bool upper_case : {false, true}) {
+        DriveRoot drive;
+        if (upper_case) drive.RenameFile(DataFileRole::Author, "VESK300A.DAT");
+        PosixFiles files(drive.Path().c_str());
+        FileHandle quotation = NoFile;
+        ASSERT_EQ(files.Open(QuotationName, quotation), 0);
+        files.Close(quotation);
+        drive.RemoveVesk();
+        FileHandle author = NoFile;
+        EXPECT_NE(files.Open(AuthorName, author), 0) << upper_case;
+        EXPECT_TRUE(files.ReleaseFolder()) << upper_case;
+    }
+}
+
+TEST(PosixFiles, AFileMissingFromAFolderThatStaysIsNotAReplacement) {
+    DriveRoot drive;
+    drive.Remove(DataFileRole::Author);
+    PosixFiles files(drive.Path().c_str());
+    FileHandle handle = NoFile;
+    ASSERT_EQ(files.Open(QuotationName, handle), 0);
+    files.Close(handle);
+    EXPECT_EQ(files.Open(AuthorName, handle), 2);
+    EXPECT_FALSE(files.ReleaseFolder());
+    // Under another spelling, the folder is found as vesk300 finds it.
+    drive.RenameVesk("VESK");
+    EXPECT_EQ(files.Open(QuotationName, handle), 0);
+    files.Close(handle);
+    EXPECT_FALSE(files.ReleaseFolder());
+}
+
+// A lease held by another process makes the read-write open fail with
+// EWOULDBLOCK; the read-only open is not refused.
+TEST(PosixFiles, AReadLeaseElsewhereLeavesTheReadOnlyOpen) {
+    DataSet set;
+    set.AddQuote("leased");
+    DriveRoot drive(set);
+    const int leased = open(drive.FilePath(DataFileRole::Quotation).c_str(), O_RDONLY);
+    ASSERT_GE(leased, 0);
+    if (fcntl(leased, F_SETLEASE, F_RDLCK) != 0) {
+        close(leased);
+        GTEST_SKIP() << "no leases here: " << std::strerror(errno);
+    }
+    // The break of the lease is told to this process with SIGIO.
+    struct sigaction ignore {};
+    struct sigaction saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGIO, &ignore, &saved);
+    const std::string root = drive.Path();
+    const pid_t child = fork();
+    if (child == 0) {
+        PosixFiles files(root.c_str());
+        FileHandle handle = NoFile;
+        const std::uint16_t code = files.Open(QuotationName, handle);
+        if (code != 0) _exit(code);
+        _exit((fcntl(handle, F_GETFL) & O_ACCMODE) == O_RDONLY ? 0 : 99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fcntl(leased, F_SETLEASE, F_UNLCK);
+    close(leased);
+    sigaction(SIGIO, &saved, nullptr);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "code " << WEXITSTATUS(status);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 // that met it: the positioning, the first read, or a later read. A start not
 // below the file's record count, and a text that reaches the end of the file
 // (or its short final piece) before its zero, fail with 100. A negative start
-// lies just below 4 GiB (see SeekRecord), so it fails with 100 too, unless the
-// file is larger than that. On failure the text holds what was read so far.
+// lies before the file (see SeekRecord): its first read fails with 100,
+// whatever the file's size. On failure the text holds what was read so far.
 #pragma once
 
 #include <cstdint>

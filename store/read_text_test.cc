@@ -212,3 +212,25 @@ TEST(ReadTerminatedText, OneHostReadForAWholeQuotation) {
 }
 
 }  // namespace
+
+namespace {
+
+// A negative start lies before the file, never at the bytes below 4 GiB of a
+// larger one.
+TEST(ReadTerminatedText, ANegativeStartFailsWhateverTheFileSize) {
+    for (std::int16_t start : {-1, -2, -32768}) {
+        MemoryFiles files;
+        MemoryFile& file = files.Add(std::string(Name.View()), std::string(1 << 20, 't'));
+        // The text at byte 2^32 + 4 * start, had the position wrapped.
+        file.hole = (1ULL << 32) - (1 << 19);
+        DataFile data;
+        ASSERT_TRUE(OpenDataFile(data, files, Name, 4).Ok());
+        ShortText text(255);
+        const IoStatus status = ReadTerminatedText(data, start, text);
+        EXPECT_EQ(status.code, 100) << start;
+        EXPECT_EQ(file.reads, 0) << start;
+        EXPECT_EQ(text.Length(), 0) << start;
+    }
+}
+
+}  // namespace

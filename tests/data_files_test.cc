@@ -194,8 +194,9 @@ TEST(DataFiles, TooManyOpenFilesAtTheOpenThatRunsOut) {
     DriveRoot drive(GoodSet());
     // The loader needs one free descriptor to start the program. With
     // standard input closed it takes that one, and start-up then fills it
-    // with /dev/null, so three descriptors leave none for the data files;
-    // four leave one, for the quotation file.
+    // with /dev/null, so three descriptors leave none for the data files.
+    // While the files are opened, their set folder is open too: five leave
+    // two, the folder's and the quotation file's.
     auto with_limit = [](rlim_t descriptors, bool close_input) {
         return [descriptors, close_input] {
             close_range(3, ~0U, 0);
@@ -205,18 +206,22 @@ TEST(DataFiles, TooManyOpenFilesAtTheOpenThatRunsOut) {
         };
     };
     const Outcome none_left = RunOn(drive, with_limit(3, true));
-    const Outcome one_left = RunOn(drive, with_limit(4, false));
-    ExpectFailure(none_left, 4, "no descriptor for the quotation file");
-    ExpectFailure(one_left, 4, "no descriptor for the author file");
-    EXPECT_NE(none_left.location, one_left.location);
+    const Outcome folder_only = RunOn(drive, with_limit(4, false));
+    const Outcome two_left = RunOn(drive, with_limit(5, false));
+    ExpectFailure(none_left, 4, "no descriptor for the set folder");
+    ExpectFailure(folder_only, 4, "no descriptor for the quotation file");
+    ExpectFailure(two_left, 4, "no descriptor for the author file");
+    EXPECT_EQ(none_left.location, folder_only.location);
+    EXPECT_NE(none_left.location, two_left.location);
 
     DriveRoot missing_quotation(GoodSet());
     missing_quotation.Remove(DataFileRole::Quotation);
     EXPECT_EQ(none_left.location, RunOn(missing_quotation).location);
     DriveRoot missing_author(GoodSet());
     missing_author.Remove(DataFileRole::Author);
-    EXPECT_EQ(one_left.location, RunOn(missing_author).location);
-    EXPECT_EQ(RunOn(drive, with_limit(6, false)).status, 0) << "three data files fit";
+    EXPECT_EQ(two_left.location, RunOn(missing_author).location);
+    EXPECT_EQ(RunOn(drive, with_limit(6, false)).status, 4) << "the index file finds none";
+    EXPECT_EQ(RunOn(drive, with_limit(7, false)).status, 0) << "the folder and three files fit";
 }
 
 TEST(DataFiles, UpperCaseNamesAreFoundAndAnAmbiguousPairIsRefused) {

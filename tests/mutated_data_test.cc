@@ -175,8 +175,6 @@ TEST(MutatedData, EveryRunEndsWithZeroOrItsCode) {
     EXPECT_GT(failed, 0);
 }
 
-constexpr int AnyOrderlyEnd = -1;
-
 // Holes make files of gigabytes without the disk: every size the record count
 // and the positioning can meet, and every start, end within the watchdog.
 TEST(MutatedData, FilesOfGigabytesEndInTime) {
@@ -189,12 +187,12 @@ TEST(MutatedData, FilesOfGigabytesEndInTime) {
         // The holes read as zeros: empty texts.
         {"quotation file of 5 GiB, start 0", 4, 5LL << 30, 2, 0, 0, 0},
         {"quotation file of 5 GiB, last start", 4, 5LL << 30, 2, 32767, 0, 0},
-        // A negative start names the bytes just below 4 GiB (the position is
-        // taken as an unsigned 32-bit number): past the end of any smaller
-        // file (100), there in a larger one.
-        {"quotation file of 5 GiB, start -1", 4, 5LL << 30, 2, -1, 0, AnyOrderlyEnd},
+        // A negative start lies before the file, whatever its size: 100,
+        // never the bytes just below 4 GiB.
+        {"quotation file of 5 GiB, start -1", 4, 5LL << 30, 2, -1, 0, 100},
         {"quotation file of 3 GiB, start -1", 4, 3LL << 30, 2, -1, 0, 100},
-        {"author file of 4 GiB and 2 bytes, start -1", 4, 4, (4LL << 30) + 2, 0, -1, AnyOrderlyEnd},
+        {"author file of 4 GiB and 2 bytes, start -1", 4, 4, (4LL << 30) + 2, 0, -1, 100},
+        {"quotation file of 8 GiB, start -32768", 4, 8LL << 30, 2, -32768, 0, 100},
         // 2^28 and 2^28 + 1 records: n is 0 and 1, so record 0 is drawn.
         {"index of 1 GiB", 1LL << 30, 4, 2, 0, 0, 0},
         {"index of 1 GiB and 4 bytes", (1LL << 30) + 4, 4, 2, 0, 0, 0},
@@ -217,9 +215,7 @@ TEST(MutatedData, FilesOfGigabytesEndInTime) {
         ASSERT_EQ(stat(drive.FilePath(R::Quotation).c_str(), &before), 0);
         const ProcessResult run = RunWatched(drive);
         ExpectOrderlyEnd(run);
-        if (c.code != AnyOrderlyEnd) {
-            EXPECT_EQ(run.exit_status, c.code);
-        }
+        EXPECT_EQ(run.exit_status, c.code);
         struct stat after {};
         ASSERT_EQ(stat(drive.FilePath(R::Quotation).c_str(), &after), 0);
         EXPECT_EQ(after.st_size, before.st_size);

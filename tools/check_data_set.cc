@@ -1,5 +1,6 @@
 #include "tools/check_data_set.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -131,8 +132,12 @@ class TextChecks {
   public:
     using CheckFunction = TextCheck (*)(DataSetReader&, std::int16_t);
 
+    // One slot for each start record that can lie within the file.
     TextChecks(DataSetReader& set, DataFileRole file, CheckFunction check)
-        : set_(set), file_(file), check_(check), checks_(MaxStartRecord + 1) {}
+        : set_(set),
+          file_(file),
+          check_(check),
+          checks_(std::min<std::uint32_t>(set.State(file).records, MaxStartRecord + 1)) {}
 
     // The findings for a start record, rule 3 included.
     void Check(std::int16_t start, const char* field, std::vector<Finding>& findings) {
@@ -173,13 +178,13 @@ class TextChecks {
 
 }  // namespace
 
-int CheckDataSet(const std::string& drive, std::ostream& out) {
-    DataSetReader set(drive);
+int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& out) {
+    DataSetReader set(files);
     set.Open();
     long findings = 0;
     for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
         if (set.IsOpen(file)) continue;
-        out << SetFileRole(file) << ": rule 1: " << std::string(SetFileDosName(file).View())
+        out << SetFileRole(file) << ": rule 1: " << SetFileHostName(drive, file)
             << " cannot be opened as vesk300 opens it: " << DescribeStatus(set.State(file).open)
             << '\n';
         ++findings;
@@ -192,15 +197,16 @@ int CheckDataSet(const std::string& drive, std::ostream& out) {
                              : "only the low 16 bits of the count take part in the choice, so "
                                "records from " +
                                    std::to_string(MaxIndexRecords) +
-                                   " on are never shown and others are drawn from a smaller "
-                                   "range")
+                                   " on are never shown (nor checked) and others are drawn from "
+                                   "a smaller range")
             << '\n';
         ++findings;
     }
     TextChecks quotations(set, DataFileRole::Quotation, CheckQuotation);
     TextChecks authors(set, DataFileRole::Author, CheckAuthor);
     std::vector<Finding> found;
-    for (std::uint32_t record = 0; record < records; ++record) {
+    const std::uint32_t drawn = std::min<std::uint32_t>(records, MaxIndexRecords);
+    for (std::uint32_t record = 0; record < drawn; ++record) {
         found.clear();
         IndexRecord entry;
         if (const IoStatus status = set.ReadIndex(record, entry); !status.Ok()) {

@@ -16,13 +16,19 @@
 //          which the window shows the first 254;
 //   width  an author wider than the window's 40-column author field;
 //   print  a character that is not printable (below blank, or DEL).
-// Each finding names the index record (or the file) and the rule. A summary
-// follows: records, distinct texts, bytes, and the share the coding saves.
+// Each finding names the index record (or the file) and the rule. Records
+// from 65,535 on, which are never drawn, are not checked (rule 2 says so
+// once). A summary follows: records, distinct texts, bytes, and the share the
+// coding saves.
 //
-// Returns 0 for a clean set, 1 when anything was found.
+// The files are opened through `files`; `drive` is the drive root the
+// messages name them under. Returns 0 for a clean set, 1 when anything was
+// found.
 #pragma once
 
 #include <iosfwd>
 #include <string>
 
-int CheckDataSet(const std::string& drive, std::ostream& out);
+#include "store/file_services.h"
+
+int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& out);

@@ -1,4 +1,6 @@
-// check on hand-broken sets: one case per rule, each finding with its record.
+// check on hand-broken sets held in memory: one case per rule, each finding
+// with its record; a failure at any byte; an index of gigabytes; and the set
+// on the host under upper-case names.
 #include "tools/check_data_set.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "store/data_set_limits.h"
 #include "store/fragment_table.h"
 #include "store/minimal_coding.h"
+#include "store/posix_files.h"
 #include "tests/support/data_set.h"
 
 namespace {
@@ -19,10 +22,20 @@ struct Checked {
     std::string output;
 };
 
-Checked Check(const DriveRoot& drive) {
+Checked Check(FileServices& files, const std::string& drive = "DIR") {
     std::ostringstream out;
-    const int status = CheckDataSet(drive.Path(), out);
+    const int status = CheckDataSet(files, drive, out);
     return {status, out.str()};
+}
+
+Checked Check(const DataSet& set) {
+    MemoryFiles files;
+    AddToMemory(set, files);
+    return Check(files);
+}
+
+MemoryFile& File(MemoryFiles& files, DataFileRole role) {
+    return *files.Find(DataFileDosName(role));
 }
 
 // A clean set of three records; the cases break it.
@@ -36,8 +49,7 @@ DataSet CleanSet() {
 }
 
 TEST(CheckDataSet, CleanSetPassesWithASummary) {
-    DriveRoot drive(CleanSet());
-    const Checked checked = Check(drive);
+    const Checked checked = Check(CleanSet());
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("records: 3\n"), std::string::npos) << checked.output;
     EXPECT_NE(checked.output.find("quotations: 3 texts"), std::string::npos);
@@ -57,18 +69,22 @@ bool HasLineStartingWith(const std::string& text, std::string_view start) {
 
 struct Case {
     const char* name;
-    std::function<void(DataSet&)> edit_set;      // before the files are written
-    std::function<void(DriveRoot&)> edit_drive;  // after
-    const char* finding;                         // a line of the output starts with it
+    std::function<void(DataSet&)> edit_set;        // before the files are made
+    std::function<void(MemoryFiles&)> edit_files;  // after
+    const char* finding;                           // a line of the output starts with it
 };
 
 TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
     const Case cases[] = {
-        {"rule 1: a missing file", nullptr, [](DriveRoot& d) { d.Remove(DataFileRole::Author); },
-         "author file: rule 1: "},
+        {"rule 1: a missing file", nullptr,
+         [](MemoryFiles& f) { File(f, DataFileRole::Author).open_error = 2; },
+         "author file: rule 1: DIR/vesk/vesk300a.dat cannot be opened as vesk300 opens it: "
+         "code 2"},
         {"rule 1: marked read-only", nullptr,
-         [](DriveRoot& d) { d.MarkReadOnly(DataFileRole::Quotation); }, "quotation file: rule 1: "},
-        {"rule 1: a FIFO", nullptr, [](DriveRoot& d) { d.ReplaceWithFifo(DataFileRole::Index); },
+         [](MemoryFiles& f) { File(f, DataFileRole::Quotation).open_error = 5; },
+         "quotation file: rule 1: DIR/vesk/vesk300q.dat"},
+        {"rule 1: its size unknown", nullptr,
+         [](MemoryFiles& f) { File(f, DataFileRole::Index).size_error = 162; },
          "index file: rule 1: "},
         {"rule 2: an index of 3 bytes", [](DataSet& s) { s.index = "abc"; }, nullptr,
          "index file: rule 2: "},
@@ -149,9 +165,10 @@ TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
     for (const Case& c : cases) {
         DataSet set = CleanSet();
         if (c.edit_set) c.edit_set(set);
-        DriveRoot drive(set);
-        if (c.edit_drive) c.edit_drive(drive);
-        const Checked checked = Check(drive);
+        MemoryFiles files;
+        AddToMemory(set, files);
+        if (c.edit_files) c.edit_files(files);
+        const Checked checked = Check(files);
         EXPECT_EQ(checked.status, 1) << c.name << '\n' << checked.output;
         EXPECT_TRUE(HasLineStartingWith(checked.output, c.finding)) << c.name << '\n'
                                                                     << checked.output;
@@ -164,18 +181,84 @@ TEST(CheckDataSet, SharedBrokenTextIsFoundForEveryRecord) {
     const std::int16_t bad = set.AddQuote(std::string(300, 'x'));
     set.AddIndex(bad, 0);
     set.AddIndex(bad, 1);
-    DriveRoot drive(set);
-    const Checked checked = Check(drive);
+    const Checked checked = Check(set);
     EXPECT_NE(checked.output.find("record 3: rule 4"), std::string::npos);
     EXPECT_NE(checked.output.find("record 4: rule 4"), std::string::npos);
     EXPECT_NE(checked.output.find("quotations: 4 texts"), std::string::npos) << checked.output;
 }
 
-TEST(CheckDataSet, FindsTheSetUnderUpperCaseNames) {
+// Which bytes of a file a reader of `set` needs: all of the index; of the
+// other two, every record from a text's start to the record of its zero.
+std::vector<bool> NeededBytes(const DataSet& set, DataFileRole role) {
+    if (role == DataFileRole::Index) return std::vector<bool>(set.index.size(), true);
+    const std::string& bytes = role == DataFileRole::Quotation ? set.quotes : set.authors;
+    const std::size_t record = role == DataFileRole::Quotation ? 4 : 2;
+    std::vector<bool> needed(bytes.size(), false);
+    for (std::size_t at = 0; at + 4 <= set.index.size(); at += 4) {
+        const IndexRecord entry =
+            DecodeIndexRecord(reinterpret_cast<const std::uint8_t*>(set.index.data() + at));
+        const auto start =
+            static_cast<std::size_t>(role == DataFileRole::Quotation ? entry.quote_start
+                                                                     : entry.author_start) *
+            record;
+        const std::size_t end = (bytes.find('\0', start) / record + 1) * record;
+        for (std::size_t i = start; i < end; ++i) needed[i] = true;
+    }
+    return needed;
+}
+
+// Any byte of any file can fail to be read: exactly the bytes that are
+// needed give a finding, and the rest of the set is checked all the same.
+TEST(CheckDataSet, AFailureAtAnyNeededByteIsAFinding) {
+    const DataSet set = CleanSet();
+    for (DataFileRole role : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
+        const std::vector<bool> needed = NeededBytes(set, role);
+        for (std::size_t at = 0; at < needed.size(); ++at) {
+            MemoryFiles files;
+            AddToMemory(set, files);
+            File(files, role).read_error_from = at;
+            File(files, role).read_error = 162;
+            const Checked checked = Check(files);
+            const std::string where = DataFileLeaf(role) + " byte " + std::to_string(at);
+            EXPECT_EQ(checked.status, needed[at] ? 1 : 0) << where << '\n' << checked.output;
+            EXPECT_EQ(checked.output.find("code 162") != std::string::npos, needed[at]) << where;
+            EXPECT_NE(checked.output.find("records: 3\n"), std::string::npos) << where;
+        }
+    }
+}
+
+// Records from 65,535 on are never drawn: check says so once and reads no
+// further, however large the index.
+TEST(CheckDataSet, StopsAtTheLastRecordThatCanBeDrawn) {
+    DataSet set;
+    set.Add("Zero everywhere.", "Nobody");
+    MemoryFiles files;
+    AddToMemory(set, files);
+    MemoryFile& index = File(files, DataFileRole::Index);
+    index.bytes.clear();
+    index.hole = 2ULL << 30;  // 2 GiB of records pointing at record 0
+    const Checked checked = Check(files);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.output.find("index file: rule 2: it holds 536870912 whole records"),
+              std::string::npos)
+        << checked.output;
+    EXPECT_LE(index.highest_byte_read, 65535u * 4 + ReadBlockSize);
+    EXPECT_GE(index.highest_byte_read, 65535u * 4);
+    EXPECT_NE(checked.output.find("findings: 1\n"), std::string::npos) << checked.output;
+}
+
+TEST(CheckDataSet, FindsTheSetOnTheHostUnderUpperCaseNames) {
     DriveRoot drive(CleanSet());
     drive.RenameVesk("VESK");
     drive.RenameFile(DataFileRole::Index, "VESK300I.DAT");
-    EXPECT_EQ(Check(drive).status, 0);
+    PosixFiles files(drive.Path().c_str());
+    EXPECT_EQ(Check(files, drive.Path()).status, 0);
+    drive.Remove(DataFileRole::Index);
+    const Checked missing = Check(files, drive.Path() + "/");
+    EXPECT_NE(missing.output.find("index file: rule 1: " + drive.Path() +
+                                  "/vesk/vesk300i.dat cannot be opened"),
+              std::string::npos)
+        << missing.output;
 }
 
 }  // namespace

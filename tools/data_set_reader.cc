@@ -30,27 +30,40 @@ ShortText SetFileDosName(DataFileRole file) {
     return DataFileName(VersionText, DataFileSuffix(file));
 }
 
-DataSetReader::DataSetReader(std::string drive)
-    : drive_(std::move(drive)), services_(drive_.c_str()) {}
+std::string SetFileHostName(const std::string& drive, DataFileRole file) {
+    std::string path = drive;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path == "/") path.clear();
+    const ShortText name = SetFileDosName(file);
+    for (char c : name.View()) path += c == '\\' ? '/' : c;
+    return path;
+}
 
 DataSetReader::~DataSetReader() {
     for (DataFile& file : files_) CloseDataFile(file);
 }
 
 void DataSetReader::Open() {
-    for (DataFileRole which :
-         {DataFileRole::Quotation, DataFileRole::Author, DataFileRole::Index}) {
-        const int i = static_cast<int>(which);
-        SetFileState& state = states_[i];
-        state.open = OpenDataFile(files_[i], services_, SetFileDosName(which), RecordSizes[i]);
-        if (!state.open.Ok()) continue;
-        std::uint64_t size = 0;
-        if (const std::uint16_t code = services_.Size(files_[i].handle, size); code != 0) {
-            state.open = Fail(code);
-            continue;
+    for (int start = 1;; ++start) {
+        bool failed = false;
+        for (DataFileRole which :
+             {DataFileRole::Quotation, DataFileRole::Author, DataFileRole::Index}) {
+            const int i = static_cast<int>(which);
+            SetFileState& state = states_[i];
+            state = SetFileState{};
+            CloseDataFile(files_[i]);
+            state.open = OpenDataFile(files_[i], services_, SetFileDosName(which), RecordSizes[i]);
+            if (state.open.Ok()) {
+                if (const std::uint16_t code = services_.Size(files_[i].handle, state.bytes);
+                    code != 0) {
+                    state.open = Fail(code);
+                } else {
+                    state.open = RecordCount(files_[i], state.records);
+                }
+            }
+            failed |= !state.open.Ok();
         }
-        state.bytes = size;
-        state.open = RecordCount(files_[i], state.records);
+        if (!services_.ReleaseFolder() || !failed || start == MaximumSetStarts) return;
     }
 }
 

@@ -1,10 +1,12 @@
-// DataSetReader: the three data files under a drive root, opened and read as
-// vesk300 opens and reads them (the store's file services and reader), for
+// DataSetReader: the three data files of a set, opened and read as vesk300
+// opens and reads them (through the store's file services and reader), for
 // vesk-data's list and check.
 //
 // Open tries all three files, where vesk300 stops at the first that fails, so
-// that every file's trouble can be told. Reads return the reader's status;
-// nothing here stops at a failure or ends the process.
+// that every file's trouble can be told; like vesk300 it takes them from one
+// and the same set folder and starts over on a set replaced meanwhile. Reads
+// return the reader's status; nothing here stops at a failure or ends the
+// process.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,6 @@
 #include "store/file_services.h"
 #include "store/index_record.h"
 #include "store/names/data_file_names.h"
-#include "store/posix_files.h"
 
 struct SetFileState {
     IoStatus open;              // the outcome of the open
@@ -25,7 +26,8 @@ struct SetFileState {
 
 class DataSetReader {
   public:
-    explicit DataSetReader(std::string drive);
+    // The set that `files` open; they must outlive the reader.
+    explicit DataSetReader(FileServices& files) : services_(files) {}
     ~DataSetReader();
     DataSetReader(const DataSetReader&) = delete;
     DataSetReader& operator=(const DataSetReader&) = delete;
@@ -46,8 +48,7 @@ class DataSetReader {
   private:
     DataFile& File(DataFileRole file) { return files_[static_cast<int>(file)]; }
 
-    std::string drive_;
-    PosixFiles services_;
+    FileServices& services_;
     DataFile files_[3];
     SetFileState states_[3];
     std::uint32_t next_index_ = 0;  // the record a plain read would give
@@ -56,5 +57,8 @@ class DataSetReader {
 
 // "index file", "quotation file" or "author file".
 const char* SetFileRole(DataFileRole file);
-// The file's DOS name, "\vesk\vesk300i.dat" and so on.
+// The file's DOS name ("\vesk\vesk300i.dat" ...).
 ShortText SetFileDosName(DataFileRole file);
+// Where the file lies under the drive root `drive`, as people name it:
+// "DIR/vesk/vesk300i.dat".
+std::string SetFileHostName(const std::string& drive, DataFileRole file);

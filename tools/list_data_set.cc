@@ -1,5 +1,6 @@
 #include "tools/list_data_set.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -49,11 +50,16 @@ class ShownTexts {
   public:
     using ReadFunction = IoStatus (DataSetReader::*)(std::int16_t, ShortText&, bool&);
 
-    ShownTexts(DataSetReader& set, ReadFunction read)
-        : set_(set), read_(read), texts_(MaxStartRecord + 1) {}
+    // One slot for each start record that can lie within the file.
+    ShownTexts(DataSetReader& set, DataFileRole file, ReadFunction read)
+        : set_(set),
+          read_(read),
+          texts_(std::min<std::uint32_t>(set.State(file).records, MaxStartRecord + 1)) {}
 
     const ShownText& At(std::int16_t start) {
-        if (start < 0) return Read(start, negative_);
+        if (start < 0 || static_cast<std::size_t>(start) >= texts_.size()) {
+            return Read(start, outside_);
+        }
         std::optional<ShownText>& text = texts_[static_cast<std::size_t>(start)];
         if (!text) Read(start, text.emplace());
         return *text;
@@ -61,6 +67,7 @@ class ShownTexts {
 
   private:
     const ShownText& Read(std::int16_t start, ShownText& text) {
+        text = ShownText{};
         ShortText stored;
         text.status = (set_.*read_)(start, stored, text.cut);
         if (!text.status.Ok()) return text;
@@ -73,14 +80,14 @@ class ShownTexts {
     DataSetReader& set_;
     ReadFunction read_;
     std::vector<std::optional<ShownText>> texts_;
-    ShownText negative_;
+    ShownText outside_;
 };
 
 class Lister {
   public:
     Lister(DataSetReader& set, std::ostream& out, std::ostream& report)
-        : quotations_(set, &DataSetReader::ReadQuotation),
-          authors_(set, &DataSetReader::ReadAuthor),
+        : quotations_(set, DataFileRole::Quotation, &DataSetReader::ReadQuotation),
+          authors_(set, DataFileRole::Author, &DataSetReader::ReadAuthor),
           set_(set),
           out_(out),
           report_(report) {}
@@ -88,7 +95,13 @@ class Lister {
     bool List() {
         bool first = true;
         const std::uint32_t records = set_.State(DataFileRole::Index).records;
-        for (std::uint32_t record = 0; record < records; ++record) {
+        if (records > MaxIndexRecords) {
+            report_ << "index file: records from " << MaxIndexRecords << " to " << records - 1
+                    << " are never drawn, and are not listed\n";
+            clean_ = false;
+        }
+        const std::uint32_t drawn = std::min<std::uint32_t>(records, MaxIndexRecords);
+        for (std::uint32_t record = 0; record < drawn; ++record) {
             const ShownText* quotation = nullptr;
             const ShownText* author = nullptr;
             if (!Entry(record, quotation, author)) continue;
@@ -147,13 +160,14 @@ class Lister {
 
 }  // namespace
 
-int ListDataSet(const std::string& drive, std::ostream& out, std::ostream& report) {
-    DataSetReader set(drive);
+int ListDataSet(FileServices& files, const std::string& drive, std::ostream& out,
+                std::ostream& report) {
+    DataSetReader set(files);
     set.Open();
     bool opened = true;
     for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
         if (set.IsOpen(file)) continue;
-        report << SetFileRole(file) << " " << std::string(SetFileDosName(file).View())
+        report << SetFileRole(file) << " " << SetFileHostName(drive, file)
                << " cannot be opened: " << DescribeStatus(set.State(file).open) << '\n';
         opened = false;
     }

@@ -8,13 +8,19 @@
 // hold a byte that pack cannot store (outside blank to '~') is reported. A
 // record that cannot be read (a start out of
 // range, a text without its zero in a whole record) is reported and left out;
-// the listing goes on. Reports go to `report`, one line each.
+// the listing goes on. Records from 65,535 on, which are never drawn, are
+// not listed, and that is reported once. Reports go to `report`, one line
+// each.
 //
-// Returns 0 when everything was listed as stored, 1 when anything was
-// reported (a file that cannot be opened included).
+// The files are opened through `files`; `drive` is the drive root the
+// reports name them under. Returns 0 when everything was listed as stored, 1
+// when anything was reported (a file that cannot be opened included).
 #pragma once
 
 #include <iosfwd>
 #include <string>
 
-int ListDataSet(const std::string& drive, std::ostream& out, std::ostream& report);
+#include "store/file_services.h"
+
+int ListDataSet(FileServices& files, const std::string& drive, std::ostream& out,
+                std::ostream& report);

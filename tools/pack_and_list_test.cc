@@ -8,6 +8,7 @@
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "store/expand_text.h"
+#include "store/posix_files.h"
 #include "tests/support/data_set.h"
 #include "tools/collection_text.h"
 #include "tools/list_data_set.h"
@@ -21,10 +22,23 @@ struct Listed {
     std::string report;
 };
 
-Listed List(const std::string& drive) {
+Listed List(FileServices& files, const std::string& drive) {
     std::ostringstream out, report;
-    const int status = ListDataSet(drive, out, report);
+    const int status = ListDataSet(files, drive, out, report);
     return {status, out.str(), report.str()};
+}
+
+// The set under a drive root on the host.
+Listed List(const std::string& drive) {
+    PosixFiles files(drive.c_str());
+    return List(files, drive);
+}
+
+// A set held in memory, as the drive root "DIR".
+Listed List(const DataSet& set) {
+    MemoryFiles files;
+    AddToMemory(set, files);
+    return List(files, "DIR");
 }
 
 struct Packed {
@@ -205,8 +219,7 @@ TEST(PackAndList, ListShowsUnshowableBytesAndReportsThem) {
     set.Add("bell \x07 and \\ kept", "tab\tname");
     set.Add("%", "");
     set.Add("drop \xFF", "");
-    DriveRoot drive(set);
-    const Listed listed = List(drive.Path());
+    const Listed listed = List(set);
     EXPECT_EQ(listed.status, 1);
     EXPECT_EQ(listed.out,
               "bell \\x07 and \\\\ kept\n-- tab\\x09name\n%\n\\x25\n-- \n%\ndrop \n-- \n");
@@ -223,8 +236,7 @@ TEST(PackAndList, ListReportsBrokenRecordsAndGoesOn) {
     set.AddIndex(0, 500);  // AuthorStart past the file
     set.Add(std::string(300, 'L'), "long");
     set.Add("last", "two");
-    DriveRoot drive(set);
-    const Listed listed = List(drive.Path());
+    const Listed listed = List(set);
     EXPECT_EQ(listed.status, 1);
     EXPECT_NE(listed.report.find("record 1: quotation at record -1 cannot be read: code 100"),
               std::string::npos)
@@ -254,8 +266,7 @@ TEST(PackAndList, ListSurvivesRandomDamage) {
                 file[random() % file.size()] = static_cast<char>(random());
             }
         }
-        DriveRoot drive(set);
-        const Listed listed = List(drive.Path());
+        const Listed listed = List(set);
         EXPECT_TRUE(listed.status == 0 || listed.status == 1);
         EXPECT_EQ(listed.status == 0, listed.report.empty()) << listed.report;
     }
@@ -267,8 +278,48 @@ TEST(PackAndList, ListOfAMissingSetSaysWhichFile) {
     const Listed listed = List(drive.Path());
     EXPECT_EQ(listed.status, 1);
     EXPECT_EQ(listed.out, "");
-    EXPECT_NE(listed.report.find("quotation file"), std::string::npos);
-    EXPECT_NE(listed.report.find("code 2"), std::string::npos);
+    EXPECT_EQ(listed.report, "quotation file " + drive.Path() +
+                                 "/vesk/vesk300q.dat cannot be opened: code 2, file not found\n");
+}
+
+// A failure at any byte of any file: list reports it, lists what it can
+// and never reports success.
+TEST(PackAndList, ListReportsAFailureAtAnyByte) {
+    DataSet set;
+    set.Add("The only way to have a friend is to be one.", "Emerson");
+    set.Add("Brevity is the soul of wit.", "Shakespeare");
+    for (DataFileRole role : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
+        MemoryFiles files;
+        AddToMemory(set, files);
+        MemoryFile& file = *files.Find(DataFileDosName(role));
+        for (std::size_t at = 0; at < file.bytes.size(); ++at) {
+            file.read_error_from = at;
+            file.read_error = 154;
+            const Listed listed = List(files, "DIR");
+            const std::string where = DataFileLeaf(role) + " byte " + std::to_string(at);
+            EXPECT_NE(listed.report.find("code 154"), std::string::npos) << where;
+            EXPECT_EQ(listed.status, 1) << where;
+            EXPECT_LT(ParseCollection(listed.out).size(), 2u) << where;
+        }
+    }
+}
+
+// Records from 65,535 on are never drawn: list says so once and stops there,
+// however large the index.
+TEST(PackAndList, ListStopsAtTheLastRecordThatCanBeDrawn) {
+    DataSet set;
+    set.Add("Zero", "Nobody");
+    MemoryFiles files;
+    AddToMemory(set, files);
+    MemoryFile& index = *files.Find(DataFileDosName(DataFileRole::Index));
+    index.bytes.clear();
+    index.hole = 2ULL << 30;
+    const Listed listed = List(files, "DIR");
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_EQ(listed.report,
+              "index file: records from 65535 to 536870911 are never drawn, and are not listed\n");
+    EXPECT_EQ(ParseCollection(listed.out).size(), 65535u);
+    EXPECT_LE(index.highest_byte_read, 65535u * 4 + ReadBlockSize);
 }
 
 }  // namespace

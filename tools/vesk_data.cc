@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "store/posix_files.h"
 #include "tools/check_data_set.h"
 #include "tools/list_data_set.h"
 #include "tools/pack_command.h"
@@ -48,6 +49,17 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Why `path` cannot serve as a drive root: "" when it is a folder.
+std::string NotAFolder(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == EACCES) return path + ": permission denied";
+        if (errno == ENOENT) return path + " does not exist";
+        return path + ": " + std::strerror(errno);
+    }
+    return S_ISDIR(info.st_mode) ? "" : path + " is not a folder";
+}
+
 int BadUsage(const std::string& why) {
     std::cerr << "vesk-data: " << why << '\n' << Usage;
     return UsageStatus;
@@ -76,9 +88,11 @@ int main(int argc, char** argv) {
         status = PackCollection(argv[2], argv[3], std::cout, std::cerr);
     } else if (command == "list" || command == "check") {
         if (operands != 1) return BadUsage(command + " takes DIR");
-        if (!IsFolder(argv[2])) return BadUsage(std::string(argv[2]) + " is not a folder");
-        status = command == "list" ? ListDataSet(argv[2], std::cout, std::cerr)
-                                   : CheckDataSet(argv[2], std::cout);
+        const std::string drive = argv[2];
+        if (const std::string why = NotAFolder(drive); !why.empty()) return BadUsage(why);
+        PosixFiles files(drive.c_str());
+        status = command == "list" ? ListDataSet(files, drive, std::cout, std::cerr)
+                                   : CheckDataSet(files, drive, std::cout);
     } else {
         return BadUsage("unknown command " + command);
     }

@@ -1,6 +1,7 @@
 #include "store/memory_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "store/host_errors.h"
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "display/line_cut.h"
@@ -132,12 +133,8 @@ class TextChecks {
   public:
     using CheckFunction = TextCheck (*)(DataSetReader&, std::int16_t);
 
-    // One slot for each start record that can lie within the file.
     TextChecks(DataSetReader& set, DataFileRole file, CheckFunction check)
-        : set_(set),
-          file_(file),
-          check_(check),
-          checks_(std::min<std::uint32_t>(set.State(file).records, MaxStartRecord + 1)) {}
+        : set_(set), file_(file), check_(check) {}
 
     // The findings for a start record, rule 3 included.
     void Check(std::int16_t start, const char* field, std::vector<Finding>& findings) {
@@ -150,9 +147,10 @@ class TextChecks {
                                            " whole records of the " + SetFileRole(file_))});
             return;
         }
-        std::optional<TextCheck>& check = checks_[static_cast<std::size_t>(start)];
-        if (!check) {
-            check = check_(set_, start);
+        auto [at, fresh] = checks_.try_emplace(start);
+        TextCheck* check = &at->second;
+        if (fresh) {
+            *check = check_(set_, start);
             if (check->readable) {
                 ++texts_;
                 stored_bytes_ += check->stored_bytes;
@@ -170,7 +168,7 @@ class TextChecks {
     DataSetReader& set_;
     DataFileRole file_;
     CheckFunction check_;
-    std::vector<std::optional<TextCheck>> checks_;
+    std::unordered_map<std::int16_t, TextCheck> checks_;  // by start record
     long texts_ = 0;
     long stored_bytes_ = 0;
     long characters_ = 0;

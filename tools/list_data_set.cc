@@ -1,9 +1,8 @@
 #include "tools/list_data_set.h"
 
 #include <algorithm>
-#include <optional>
 #include <ostream>
-#include <vector>
+#include <unordered_map>
 
 #include "store/data_set_limits.h"
 #include "store/expand_text.h"
@@ -50,24 +49,16 @@ class ShownTexts {
   public:
     using ReadFunction = IoStatus (DataSetReader::*)(std::int16_t, ShortText&, bool&);
 
-    // One slot for each start record that can lie within the file.
-    ShownTexts(DataSetReader& set, DataFileRole file, ReadFunction read)
-        : set_(set),
-          read_(read),
-          texts_(std::min<std::uint32_t>(set.State(file).records, MaxStartRecord + 1)) {}
+    ShownTexts(DataSetReader& set, ReadFunction read) : set_(set), read_(read) {}
 
     const ShownText& At(std::int16_t start) {
-        if (start < 0 || static_cast<std::size_t>(start) >= texts_.size()) {
-            return Read(start, outside_);
-        }
-        std::optional<ShownText>& text = texts_[static_cast<std::size_t>(start)];
-        if (!text) Read(start, text.emplace());
-        return *text;
+        auto [at, fresh] = texts_.try_emplace(start);
+        if (fresh) Read(start, at->second);
+        return at->second;
     }
 
   private:
     const ShownText& Read(std::int16_t start, ShownText& text) {
-        text = ShownText{};
         ShortText stored;
         text.status = (set_.*read_)(start, stored, text.cut);
         if (!text.status.Ok()) return text;
@@ -79,15 +70,14 @@ class ShownTexts {
 
     DataSetReader& set_;
     ReadFunction read_;
-    std::vector<std::optional<ShownText>> texts_;
-    ShownText outside_;
+    std::unordered_map<std::int16_t, ShownText> texts_;  // by start record
 };
 
 class Lister {
   public:
     Lister(DataSetReader& set, std::ostream& out, std::ostream& report)
-        : quotations_(set, DataFileRole::Quotation, &DataSetReader::ReadQuotation),
-          authors_(set, DataFileRole::Author, &DataSetReader::ReadAuthor),
+        : quotations_(set, &DataSetReader::ReadQuotation),
+          authors_(set, &DataSetReader::ReadAuthor),
           set_(set),
           out_(out),
           report_(report) {}

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "tools/build_data_set.h"
+#include "tools/interrupts.h"
 #include "tools/write_data_set.h"
 
 namespace {
@@ -65,6 +66,12 @@ int PackCollection(const std::string& quotes_file, const std::string& drive, std
     const WriteOutcome outcome = WriteDataSet(drive, built.files, disk);
     for (const std::string& error : outcome.errors) report << error << '\n';
     for (const std::string& warning : outcome.warnings) report << "warning: " << warning << '\n';
+    if (outcome.interrupted != 0) {
+        report << "interrupted by " << sigabbrev_np(outcome.interrupted)
+               << ": nothing written; any old set is as it was\n";
+        report.flush();
+        RaiseAgain(outcome.interrupted);
+    }
     if (!outcome.written) {
         report << "nothing written; any old set is as it was\n";
         return 1;

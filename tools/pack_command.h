@@ -7,7 +7,8 @@
 // whole); a short summary of what was written goes to `out`.
 //
 // Returns 0 when the set was written, 1 when nothing was (refusals, a file
-// that cannot be read, a failed write).
+// that cannot be read, a failed write). A pack stopped by SIGINT, SIGTERM or
+// SIGHUP before the set was replaced says so and ends by that signal.
 #pragma once
 
 #include <iosfwd>

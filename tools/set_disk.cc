@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -48,6 +49,17 @@ class Host : public SetDisk {
         const int result = errno;
         closedir(dir);
         return result;
+    }
+
+    int Mode(const std::string& path, mode_t& mode) override {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0) return errno;
+        mode = info.st_mode & 07777;
+        return 0;
+    }
+
+    int SetMode(const std::string& path, mode_t mode) override {
+        return chmod(path.c_str(), mode) == 0 ? 0 : errno;
     }
 
     int MakeFolder(const std::string& path) override {
@@ -100,6 +112,23 @@ class Host : public SetDisk {
 
     int RemoveFolder(const std::string& path) override {
         return rmdir(path.c_str()) == 0 ? 0 : errno;
+    }
+
+    int TryLock(const std::string& folder, int& handle) override {
+        handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle < 0) return errno;
+        int result;
+        do {
+            result = flock(handle, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        } while (result == EINTR);
+        if (result == 0) return 0;
+        close(handle);
+        handle = -1;
+        return result == EWOULDBLOCK ? result : 0;
+    }
+
+    void Unlock(int handle) override {
+        if (handle >= 0) close(handle);
     }
 };
 

@@ -44,15 +44,21 @@ constexpr const char* Help =
     "Exit status: 0 done (check: a clean set), 1 refused, reported or findings,\n"
     "2 bad usage or a DIR that does not exist (for pack: that cannot be made).\n";
 
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+// The folder that holds `path`.
+std::string Parent(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Why `path` cannot serve as a drive root: "" when it is a folder.
-std::string NotAFolder(const std::string& path) {
+// Why `path` cannot serve as a drive root: "" when it is a folder. `missing`
+// tells that nothing is there.
+std::string NotAFolder(const std::string& path, bool& missing) {
     struct stat info {};
+    missing = false;
     if (stat(path.c_str(), &info) != 0) {
+        missing = errno == ENOENT;
         if (errno == EACCES) return path + ": permission denied";
         if (errno == ENOENT) return path + " does not exist";
         return path + ": " + std::strerror(errno);
@@ -79,17 +85,25 @@ int main(int argc, char** argv) {
     int status;
     if (command == "pack") {
         if (operands != 2) return BadUsage("pack takes QUOTES.txt and DIR");
-        // A new drive root is made (its parent must exist); the set in it is
-        // the writer's business.
-        if (!IsFolder(argv[3]) && mkdir(argv[3], 0777) != 0) {
-            return BadUsage(std::string(argv[3]) +
-                            " is not a folder and cannot be made: " + std::strerror(errno));
+        // A new drive root is made when the set is written; its parent must
+        // be a folder already.
+        const std::string drive = argv[3];
+        bool missing = false;
+        std::string why = NotAFolder(drive, missing);
+        if (missing) why = NotAFolder(Parent(drive), missing);
+        if (!why.empty()) return BadUsage(why);
+        status = PackCollection(argv[2], drive, std::cout, std::cerr);
+        std::cout.flush();
+        if (status == 0 && !std::cout) {
+            std::cerr << "vesk-data: the set under " << drive
+                      << " is replaced, but its summary cannot be written\n";
+            return 0;
         }
-        status = PackCollection(argv[2], argv[3], std::cout, std::cerr);
     } else if (command == "list" || command == "check") {
         if (operands != 1) return BadUsage(command + " takes DIR");
         const std::string drive = argv[2];
-        if (const std::string why = NotAFolder(drive); !why.empty()) return BadUsage(why);
+        bool missing = false;
+        if (const std::string why = NotAFolder(drive, missing); !why.empty()) return BadUsage(why);
         PosixFiles files(drive.c_str());
         status = command == "list" ? ListDataSet(files, drive, std::cout, std::cerr)
                                    : CheckDataSet(files, drive, std::cout);

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 
 #include "tests/support/data_set.h"
@@ -20,10 +22,12 @@ std::vector<std::string> SetLeaves() {
             DataFileLeaf(DataFileRole::Quotation)};
 }
 
-// The host's disk, with one chosen call failing or ending the process.
+// The host's disk, with one chosen call failing, ending the process, or
+// preceded by a signal; and, with `writes_fail`, every file write failing.
 class FaultyDisk : public SetDisk {
   public:
-    enum class Fault { Fail, Exit };
+    enum class Fault { Fail, Exit, Terminate };
+    bool writes_fail = false;
 
     FaultyDisk(long fault_at, Fault fault, bool can_exchange = true)
         : fault_at_(fault_at), fault_(fault), can_exchange_(can_exchange) {}
@@ -37,11 +41,17 @@ class FaultyDisk : public SetDisk {
     int List(const std::string& folder, std::vector<std::string>& names) override {
         return Count() ? EIO : HostDisk().List(folder, names);
     }
+    int Mode(const std::string& path, mode_t& mode) override {
+        return Count() ? EIO : HostDisk().Mode(path, mode);
+    }
+    int SetMode(const std::string& path, mode_t mode) override {
+        return Count() ? EIO : HostDisk().SetMode(path, mode);
+    }
     int MakeFolder(const std::string& path) override {
         return Count() ? ENOSPC : HostDisk().MakeFolder(path);
     }
     int WriteFile(const std::string& path, std::string_view bytes) override {
-        if (!Count()) return HostDisk().WriteFile(path, bytes);
+        if (!Count() && !writes_fail) return HostDisk().WriteFile(path, bytes);
         // Half a file, as a full disk leaves it.
         HostDisk().WriteFile(path, bytes.substr(0, bytes.size() / 2));
         return ENOSPC;
@@ -62,13 +72,20 @@ class FaultyDisk : public SetDisk {
     int RemoveFolder(const std::string& path) override {
         return Count() ? EIO : HostDisk().RemoveFolder(path);
     }
+    int TryLock(const std::string& folder, int& handle) override {
+        handle = -1;
+        return Count() ? EIO : HostDisk().TryLock(folder, handle);
+    }
+    void Unlock(int handle) override { HostDisk().Unlock(handle); }
 
   private:
     // Counts a call; true when it is the one that fails.
     bool Count() {
         if (++calls_ != fault_at_) return false;
         if (fault_ == Fault::Exit) _exit(99);
-        return true;
+        if (fault_ == Fault::Fail) return true;
+        raise(SIGTERM);  // the call itself goes ahead
+        return false;
     }
 
     long calls_ = 0;
@@ -186,24 +203,39 @@ TEST(WriteDataSet, AnyFailingStepLeavesOneWholeSet) {
     }
 }
 
+// A first write makes the drive root; where it fails, nothing is left, the
+// drive root included.
 TEST(WriteDataSet, AnyFailingStepOfAFirstWriteLeavesNoneOrAWholeSet) {
-    const long calls = CallsOfACleanWrite(false, true);
+    long calls = 0;
+    {
+        DriveRoot parent;
+        FaultyDisk disk(0, FaultyDisk::Fault::Fail);
+        EXPECT_TRUE(WriteDataSet(parent.Path() + "/new", NewFiles(), disk).written);
+        calls = disk.Calls();
+    }
     for (long step = 1; step <= calls; ++step) {
-        DriveRoot drive;
-        drive.RemoveVesk();
+        DriveRoot parent;
+        parent.RemoveVesk();
+        const std::string drive = parent.Path() + "/new";
         FaultyDisk disk(step, FaultyDisk::Fault::Fail);
-        const WriteOutcome outcome = WriteDataSet(drive.Path(), NewFiles(), disk);
+        const WriteOutcome outcome = WriteDataSet(drive, NewFiles(), disk);
         if (outcome.written) {
-            EXPECT_TRUE(HoldsNewSet(drive)) << step;
-        } else {
-            EXPECT_TRUE(Names(drive.Path()).empty()) << step;
+            EXPECT_EQ(ReadHostFile(drive + "/vesk/vesk300i.dat"), NewFiles().index) << step;
+        } else if (!outcome.errors.empty()) {
+            // Only a drive root that could not be removed again stays, empty.
+            EXPECT_TRUE(
+                Names(parent.Path()).empty() ||
+                (Names(parent.Path()) == std::vector<std::string>{"new"} && Names(drive).empty()))
+                << step;
         }
     }
 }
 
-// A pack killed at any step leaves the old set whole or the new one whole;
-// a half-written new folder may stay beside it, never in its place.
-TEST(WriteDataSet, InterruptedAtAnyStepLeavesOneWholeSet) {
+// A pack killed at any step leaves the old set whole or the new one whole,
+// or, without the exchange, the old one aside: the next pack puts it back
+// before anything else, so that even a next pack that fails leaves a whole
+// set, and clears away what the killed one left.
+TEST(WriteDataSet, KilledAtAnyStepTheNextPackFindsOneWholeSet) {
     for (bool can_exchange : {true, false}) {
         const long calls = CallsOfACleanWrite(true, can_exchange);
         for (long step = 1; step <= calls; ++step) {
@@ -221,16 +253,102 @@ TEST(WriteDataSet, InterruptedAtAnyStepLeavesOneWholeSet) {
             ASSERT_EQ(WEXITSTATUS(status), 99) << step;
             const std::string where =
                 "step " + std::to_string(step) + (can_exchange ? "" : " without exchange");
+            const bool old_whole = States(drive) == before;
+            const bool new_whole = HoldsNewSet(drive);
             if (can_exchange) {
-                EXPECT_TRUE(States(drive) == before || HoldsNewSet(drive)) << where;
-            } else {
-                // Between the two renames there is briefly no set at all.
-                const bool none = drive.State(DataFileRole::Index).exists == false &&
-                                  Names(drive.VeskPath()).empty();
-                EXPECT_TRUE(States(drive) == before || HoldsNewSet(drive) || none) << where;
+                EXPECT_TRUE(old_whole || new_whole) << where;
             }
+
+            FaultyDisk failing(0, FaultyDisk::Fault::Fail, can_exchange);
+            failing.writes_fail = true;
+            EXPECT_FALSE(WriteDataSet(drive.Path(), NewFiles(), failing).written) << where;
+            const bool old_back = States(drive) == before;
+            EXPECT_TRUE(old_back || (new_whole && HoldsNewSet(drive))) << where;
+            EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"}) << where;
         }
     }
+}
+
+// SIGINT, SIGTERM or SIGHUP before the swap: the old set as it was and
+// nothing of the write left; from the swap on, the write is done.
+TEST(WriteDataSet, ASignalAtAnyStepStopsBeforeTheSwapOrNotAtAll) {
+    for (bool can_exchange : {true, false}) {
+        const long calls = CallsOfACleanWrite(true, can_exchange);
+        bool stopped = false, finished = false;
+        for (long step = 1; step <= calls; ++step) {
+            DriveRoot drive(OldSet());
+            const std::vector<FileState> before = States(drive);
+            FaultyDisk disk(step, FaultyDisk::Fault::Terminate, can_exchange);
+            const WriteOutcome outcome = WriteDataSet(drive.Path(), NewFiles(), disk);
+            const std::string where =
+                "step " + std::to_string(step) + (can_exchange ? "" : " without exchange");
+            EXPECT_TRUE(outcome.errors.empty()) << where << ": " << outcome.errors[0];
+            if (outcome.written) {
+                finished = true;
+                EXPECT_EQ(outcome.interrupted, 0) << where;
+                EXPECT_TRUE(HoldsNewSet(drive)) << where;
+            } else {
+                stopped = true;
+                EXPECT_EQ(outcome.interrupted, SIGTERM) << where;
+                EXPECT_EQ(States(drive), before) << where;
+            }
+            EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"}) << where;
+        }
+        EXPECT_TRUE(stopped && finished);
+    }
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handlers are put back";
+}
+
+// A process id that no process holds now.
+pid_t GonePid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(WriteDataSet, ClearsAwayOnlyWhatGoneWritersLeft) {
+    DriveRoot drive(OldSet());
+    const std::string gone = std::to_string(GonePid());
+    const std::string alive = std::to_string(getppid());
+    const std::vector<std::string> leftovers = {".vesk-new-" + gone, ".vesk-old-" + gone + "-2"};
+    const std::vector<std::string> kept = {".vesk-new-" + alive, ".vesk-new-" + gone + "x",
+                                           ".vesk-newer", "mine"};
+    for (const std::string& name : leftovers) {
+        ASSERT_EQ(mkdir((drive.Path() + "/" + name).c_str(), 0755), 0);
+        WriteHostFile(drive.Path() + "/" + name + "/vesk300q.dat", "half");
+    }
+    for (const std::string& name : kept) {
+        ASSERT_EQ(mkdir((drive.Path() + "/" + name).c_str(), 0755), 0);
+    }
+    // A leftover that holds something else than data files stays.
+    ASSERT_EQ(mkdir((drive.Path() + "/.vesk-old-" + gone + "-3").c_str(), 0755), 0);
+    WriteHostFile(drive.Path() + "/.vesk-old-" + gone + "-3/notes.txt", "mine too");
+    const WriteOutcome outcome = WriteDataSet(drive.Path(), NewFiles(), HostDisk());
+    ASSERT_TRUE(outcome.written);
+    EXPECT_TRUE(HoldsNewSet(drive));
+    std::vector<std::string> expected = kept;
+    expected.push_back(".vesk-old-" + gone + "-3");
+    expected.push_back("vesk");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(drive.Path()), expected);
+    ASSERT_EQ(outcome.warnings.size(), 1u);
+    EXPECT_NE(outcome.warnings[0].find(".vesk-old-" + gone + "-3"), std::string::npos);
+}
+
+TEST(WriteDataSet, PutsBackAnOldSetThatAGoneWriterLeftAside) {
+    DriveRoot drive(OldSet());
+    const std::vector<FileState> before = States(drive);
+    const std::string aside = drive.Path() + "/.vesk-old-" + std::to_string(GonePid());
+    ASSERT_EQ(rename(drive.VeskPath().c_str(), aside.c_str()), 0);
+    FaultyDisk failing(0, FaultyDisk::Fault::Fail);
+    failing.writes_fail = true;
+    const WriteOutcome outcome = WriteDataSet(drive.Path(), NewFiles(), failing);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(States(drive), before);
+    EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"});
 }
 
 struct Refused {
@@ -306,6 +424,54 @@ TEST(WriteDataSet, FilesKeepTheOwnersWriteBitWhateverTheUmask) {
         ASSERT_EQ(stat(drive.FilePath(role).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0644u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Modes {
+    mode_t folder;
+    mode_t files[3];
+};
+
+Modes ModesOf(const DriveRoot& drive) {
+    Modes modes{};
+    struct stat info {};
+    stat(drive.VeskPath().c_str(), &info);
+    modes.folder = info.st_mode & 07777;
+    for (int i = 0; i < 3; ++i) {
+        stat(drive.FilePath(Roles[i]).c_str(), &info);
+        modes.files[i] = info.st_mode & 07777;
+    }
+    return modes;
+}
+
+// A new set takes the modes of the one it replaces, whatever the umask: a
+// shared set stays readable for everyone.
+TEST(WriteDataSet, ANewSetKeepsTheModesOfTheOldOne) {
+    DriveRoot drive(OldSet());
+    ASSERT_EQ(chmod(drive.VeskPath().c_str(), 0750), 0);
+    ASSERT_EQ(chmod(drive.FilePath(DataFileRole::Index).c_str(), 0640), 0);
+    ASSERT_EQ(chmod(drive.FilePath(DataFileRole::Author).c_str(), 0444), 0);
+    const mode_t old_mask = umask(077);
+    const WriteOutcome outcome = WriteDataSet(drive.Path(), NewFiles(), HostDisk());
+    umask(old_mask);
+    ASSERT_TRUE(outcome.written);
+    const Modes modes = ModesOf(drive);
+    EXPECT_EQ(modes.folder, 0750u);
+    EXPECT_EQ(modes.files[0], 0640u);
+    EXPECT_EQ(modes.files[1], 0644u) << "as it was";
+    EXPECT_EQ(modes.files[2], 0644u) << "with the owner's write bit, which vesk300 needs";
+
+    DriveRoot fresh;
+    fresh.RemoveVesk();
+    umask(077);
+    ASSERT_TRUE(WriteDataSet(fresh.Path(), NewFiles(), HostDisk()).written);
+    umask(old_mask);
+    const Modes first = ModesOf(fresh);
+    EXPECT_EQ(first.folder, 0700u) << "a first set follows the umask";
+    EXPECT_EQ(first.files[0], 0600u);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ Function Next(const char* name) {
 
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using OpenFunction = int (*)(const char*, int, ...);
+using OpenAtFunction = int (*)(int, const char*, int, ...);
 using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
 using ClockFunction = int (*)(clockid_t, timespec*);
 
@@ -147,24 +148,45 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
     return written;
 }
 
-extern "C" int open(const char* path, int flags, ...) {
-    static const auto real = Next<OpenFunction>("open");
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
-    if (!IsDataFile(path)) return real(path, flags, mode);
+namespace {
+
+// An open of a data file, timed and steered; other opens go straight on.
+template <typename Opening>
+int SteeredOpen(const char* path, Opening opening) {
+    if (!IsDataFile(path)) return opening();
     const When when = Due(Call::Open);
     SignalIf(when == When::Before);
-    const int fd = real(path, flags, mode);
+    const int fd = opening();
     const int saved_errno = errno;
     SignalIf(when == When::After);
     Pause();
     errno = saved_errno;
     return fd;
+}
+
+mode_t ModeArgument(int flags, va_list arguments) {
+    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = Next<OpenFunction>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeArgument(flags, arguments);
+    va_end(arguments);
+    return SteeredOpen(path, [&] { return real(path, flags, mode); });
+}
+
+// The data files are opened relative to their folder.
+extern "C" int openat(int folder, const char* path, int flags, ...) {
+    static const auto real = Next<OpenAtFunction>("openat");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeArgument(flags, arguments);
+    va_end(arguments);
+    return SteeredOpen(path, [&] { return real(folder, path, flags, mode); });
 }
 
 extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {

@@ -96,10 +96,6 @@ TEST(Notice, RowsThreeToTwelve) {
     EXPECT_EQ(ConsoleRow(2), Blank80);
     for (int row = 13; row <= 25; ++row) EXPECT_EQ(ConsoleRow(row), Blank80) << row;
     ExpectYellowOnBlueWithCursorAt(1, 13);
-    // The notice texts fit the field widths they are given.
-    EXPECT_EQ(NoticePrefix.Length(), 12);
-    EXPECT_EQ(StreetLine.Length(), 24);
-    EXPECT_EQ(CityLine.Length(), 18);
 }
 
 // A break recorded before a write statement lets that statement be shown

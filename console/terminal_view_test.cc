@@ -17,20 +17,47 @@
 
 namespace {
 
-constexpr std::uint8_t Black = 0, Blue = 1, Green = 2, Red = 4, LightGray = 7, Yellow = 14,
-                       White = 15;
+// The PC colours by number, and by name the SGR codes a terminal shows each
+// with: the foreground, and the background (a bright background is shown as
+// its dark colour).
+enum PcColour : std::uint8_t {
+    Black,
+    Blue,
+    Green,
+    Cyan,
+    Red,
+    Magenta,
+    Brown,
+    LightGray,
+    DarkGray,
+    LightBlue,
+    LightGreen,
+    LightCyan,
+    LightRed,
+    LightMagenta,
+    Yellow,
+    White
+};
 
-// The terminal palette entry each PC colour is shown with: the dark eight in
-// the order black, blue, green, cyan, red, magenta, brown, light grey, then
-// the bright eight (so Yellow is bright yellow, 11).
-constexpr int PaletteIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+struct SgrCodes {
+    PcColour colour;
+    int foreground, background;
+};
 
-int ExpectedForeground(std::uint8_t colour) {
-    const int index = PaletteIndex[colour];
-    return index < 8 ? 30 + index : 90 + index - 8;
+constexpr SgrCodes ShownAs[] = {
+    {Black, 30, 40},    {Blue, 34, 44},         {Green, 32, 42},      {Cyan, 36, 46},
+    {Red, 31, 41},      {Magenta, 35, 45},      {Brown, 33, 43},      {LightGray, 37, 47},
+    {DarkGray, 90, 40}, {LightBlue, 94, 44},    {LightGreen, 92, 42}, {LightCyan, 96, 46},
+    {LightRed, 91, 41}, {LightMagenta, 95, 45}, {Yellow, 93, 43},     {White, 97, 47},
+};
+
+const SgrCodes& Shown(std::uint8_t colour) {
+    return *std::find_if(std::begin(ShownAs), std::end(ShownAs),
+                         [colour](const SgrCodes& c) { return c.colour == colour; });
 }
 
-int ExpectedBackground(std::uint8_t colour) { return 40 + PaletteIndex[colour]; }
+int ExpectedForeground(std::uint8_t colour) { return Shown(colour).foreground; }
+int ExpectedBackground(std::uint8_t colour) { return Shown(colour).background; }
 
 std::string ExpectedGlyph(std::uint8_t byte) {
     if (byte >= 0x20 && byte < 0x7F) return std::string(1, static_cast<char>(byte));

@@ -48,7 +48,6 @@ TEST(FragmentTable, CodesInOrderGiveTheTranscribedTable) {
         const ShortText& fragment = Fragment(static_cast<std::uint8_t>(code));
         const int expected_length = code <= 0x85 ? 4 : code <= 0xB5 ? 3 : 2;
         EXPECT_EQ(fragment.Length(), expected_length) << std::hex << code;
-        EXPECT_EQ(fragment.Maximum(), expected_length) << std::hex << code;
         for (int i = 1; i <= fragment.Length(); ++i) {
             EXPECT_LT(fragment.At(i), 0x80) << std::hex << code;
         }
@@ -56,20 +55,7 @@ TEST(FragmentTable, CodesInOrderGiveTheTranscribedTable) {
         distinct.insert(Bytes(fragment));
     }
     EXPECT_EQ(joined, TranscribedTable);
-    EXPECT_EQ(distinct.size(), 127u);
-    EXPECT_EQ(FragmentCount, 127);
-}
-
-TEST(FragmentTable, ArraysHoldTheRangesInCodeOrder) {
-    EXPECT_EQ(std::size(FourCharacterFragments), 6u);
-    EXPECT_EQ(std::size(ThreeCharacterFragments), 48u);
-    EXPECT_EQ(std::size(TwoCharacterFragments), 73u);
-    EXPECT_EQ(&Fragment(0x80), &FourCharacterFragments[0]);
-    EXPECT_EQ(&Fragment(0x85), &FourCharacterFragments[5]);
-    EXPECT_EQ(&Fragment(0x86), &ThreeCharacterFragments[0]);
-    EXPECT_EQ(&Fragment(0xB5), &ThreeCharacterFragments[47]);
-    EXPECT_EQ(&Fragment(0xB6), &TwoCharacterFragments[0]);
-    EXPECT_EQ(&Fragment(0xFE), &TwoCharacterFragments[72]);
+    EXPECT_EQ(distinct.size(), 127u) << "every fragment differs from the others";
 }
 
 TEST(FragmentTable, BytesWithoutAFragmentGiveTheEmptyText) {

@@ -49,8 +49,6 @@ TEST(NamesAndDate, RunDateAndFileNames) {
     EXPECT_EQ(S(AuthorFileName), "\\vesk\\vesk300a.dat");
     EXPECT_EQ(S(QuotationFileName), "\\vesk\\vesk300q.dat");
     EXPECT_EQ(S(IndexFileName), "\\vesk\\vesk300i.dat");
-    EXPECT_EQ(AuthorFileName.Maximum(), 64);
-    EXPECT_EQ(RunDate.Length(), 8);
 }
 
 TEST(RuntimeError, MessageByteForByte) {

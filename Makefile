@@ -20,8 +20,11 @@ FUZZ_SECONDS ?= 180
 FUZZ_TEST_SECONDS ?= 4
 JOBS       ?= $(shell nproc)
 
-BUILD_PACKAGES = g++ cmake ninja-build libgtest-dev libvterm-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) faketime libfaketime tmux util-linux
+# The programs alone need only a compiler and the build tools; a build with
+# the tests also needs their libraries.
+PROGRAM_PACKAGES = g++ cmake ninja-build
+BUILD_PACKAGES = $(PROGRAM_PACKAGES) libgtest-dev libvterm-dev libfaketime
+TEST_PACKAGES  = $(BUILD_PACKAGES) faketime tmux util-linux
 
 CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -29,12 +32,11 @@ LINT_PACKAGES  = clang-format clang-tidy-16
 # clang 16: older ones lack the builtin behind std::source_location.
 FUZZ_PACKAGES  = $(BUILD_PACKAGES) clang-16 libclang-rt-16-dev
 
-DEB_PACKAGES = $(BUILD_PACKAGES) dpkg-dev lintian
+DEB_PACKAGES = $(PROGRAM_PACKAGES) dpkg-dev lintian
 # Debian's layout for games, and Debian's hardening flags. Only what the
-# package holds is built (the tests are not written for those flags).
-DEB_TARGETS = vesk300 vesk-data bundled_collection
+# package holds is built: no tests (they are not written for those flags).
 DEB_CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+    -DBUILD_TESTING=OFF \
     -DVESK_BINDIR=games -DVESK_DATA_DIR=share/games/vesk300 \
     -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
@@ -60,16 +62,26 @@ build-fuzz:
 fuzz: build-fuzz
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The build packs the bundled collection into $(BUILD)/data/drive.
-run: build
+# Builds only vesk300 and the bundled collection, packed into
+# $(BUILD)/data/drive, and shows it: what the build says goes to standard
+# error, so that standard output is the screen alone.
+run:
+	@scripts/need-packages $(BUILD_PACKAGES)
+	@$(CONFIGURE) -S . -B $(BUILD) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target vesk300 bundled_collection >&2
 	@VESK_DRIVE=$(abspath $(BUILD))/data/drive $(BUILD)/app/vesk300
 
+# Every stage runs even when an earlier one failed; the skipped tests are
+# named with their reasons (a test that needs root skips for other users).
 test:
-	@scripts/need-packages $(TEST_PACKAGES) $(FUZZ_PACKAGES)
+	@scripts/need-packages $(sort $(TEST_PACKAGES) $(FUZZ_PACKAGES))
 	@$(MAKE) --no-print-directory build build-asan build-fuzz
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=verify_asan_link_order=0 ctest --output-on-failure -j $(JOBS)
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
+	@failed=""; \
+	scripts/run-ctest $(BUILD) $(JOBS) || failed="$$failed $(BUILD)"; \
+	ASAN_OPTIONS=verify_asan_link_order=0 scripts/run-ctest $(ASAN_BUILD) $(JOBS) \
+	    || failed="$$failed $(ASAN_BUILD)"; \
+	fuzz/run $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) || failed="$$failed $(FUZZ_BUILD)"; \
+	if [ -n "$$failed" ]; then echo "make test: failures in$$failed" >&2; exit 1; fi
 
 # vesk300 side by side with /bin/true and fortune (bench/run says what it prints).
 bench:
@@ -92,7 +104,7 @@ deb:
 	@scripts/need-packages $(DEB_PACKAGES)
 	@rm -f $(DEB_BUILD)/CMakeCache.txt $(DEB_BUILD)/*.deb
 	@$(DEB_CONFIGURE) -S . -B $(DEB_BUILD) > /dev/null
-	@cmake --build $(DEB_BUILD) -j $(JOBS) --target $(DEB_TARGETS)
+	@cmake --build $(DEB_BUILD) -j $(JOBS)
 	@cd $(DEB_BUILD) && cpack -G DEB > /dev/null
 	@echo "lintian $$(ls $(DEB_BUILD)/*.deb):"
 	@lintian --fail-on error $(DEB_BUILD)/*.deb && echo "lintian: no errors"

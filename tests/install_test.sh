@@ -33,8 +33,12 @@ for file in bin/vesk300 bin/vesk-data \
     share/man/man6/vesk300.6 share/man/man1/vesk-data.1; do
     [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
-grep -q "$prefix/share/vesk300/vesk/" "$prefix/share/man/man6/vesk300.6" ||
+grep -qx ".ds Dr $prefix/share/vesk300" "$prefix/share/man/man6/vesk300.6" ||
     fail "the manual page does not name the installed collection"
+if grep -n '@[A-Za-z_]*@' "$prefix/share/man/man6/vesk300.6" "$prefix/share/man/man1/vesk-data.1"
+then
+    fail "a manual page holds a name the build did not fill in"
+fi
 
 as_user() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -97,7 +97,9 @@ std::vector<HostileCase> Cases() {
                          },
                          2});
     }
-    if (getuid() == 0) {
+    // Only root may make a device node; for other users a link to a device
+    // stands in for it (posix_files_test).
+    if (RunningAsRoot()) {
         cases.push_back({"quotation file is a character device node",
                          [](DriveRoot& d) {
                              d.Remove(R::Quotation);

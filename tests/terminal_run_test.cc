@@ -34,7 +34,7 @@ std::string PlainRow(const std::vector<std::string>& lines, int row, int columns
     int column = 0;
     for (std::size_t i = 0; i < line.size() && column < columns; ++column) {
         const unsigned char lead = static_cast<unsigned char>(line[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t length = Utf8Length(lead);
         text += line.substr(i, length);
         i += length;
     }

@@ -13,6 +13,15 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The length of the UTF-8 sequence that starts with `lead` (1 for a byte
+// that starts none).
+inline std::size_t Utf8Length(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
 // `text` without its trailing blanks.
 inline std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -5,10 +5,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "tests/support/data_set.h"
 #include "tests/support/process.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ ProcessResult Tmux(const std::string& socket, const std::vector<std::string>& ar
     std::vector<std::string> all = {"-S", socket};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunProcess("/usr/bin/tmux", {.arguments = all});
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Applies one SGR parameter list ("93;44", "" for a reset) to `cell`.
@@ -47,14 +41,6 @@ void ApplySgr(const std::string& parameters, TerminalCell& cell) {
             cell.other_attributes = true;
         }
     }
-}
-
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
 }
 
 }  // namespace
@@ -111,10 +97,7 @@ TmuxResult RunInTmux(const TmuxOptions& options) {
     const std::string server = folder + "/socket";
     const std::string config = folder + "/tmux.conf";
     const std::string status = folder + "/status";
-    {
-        std::ofstream out(config);
-        out << "set -g status off\nset -g escape-time 0\n";
-    }
+    WriteHostFile(config, "set -g status off\nset -g escape-time 0\n");
 
     std::string line = "env -i TERM=\"$TERM\" " + ShellQuote(FixtureDriveSetting());
     for (const std::string& setting : options.environment) line += " " + ShellQuote(setting);
@@ -141,7 +124,7 @@ TmuxResult RunInTmux(const TmuxOptions& options) {
             result.screen = ParseCapture(captured.output, width, height);
             result.screen.cursor_column = x + 1;
             result.screen.cursor_row = y + 1;
-            const std::string code = ReadFile(status);
+            const std::string code = ReadHostFile(status);
             result.exit_status = code.empty() ? -1 : std::stoi(code);
             result.ran = true;
         }

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "store/posix_files.h"
 #include "tools/check_data_set.h"
+#include "tools/import_command.h"
 #include "tools/list_data_set.h"
 #include "tools/pack_command.h"
 
@@ -19,6 +21,7 @@ constexpr const char* Usage =
     "usage: vesk-data pack QUOTES.txt DIR\n"
     "       vesk-data list DIR\n"
     "       vesk-data check DIR\n"
+    "       vesk-data import FILE...\n"
     "       vesk-data --help\n";
 
 constexpr const char* Help =
@@ -36,13 +39,18 @@ constexpr const char* Help =
     "                       the collection format; pack reads it back\n"
     "  check DIR            reports every way the set breaks the rules of the\n"
     "                       data files, record by record, and sums it up\n"
+    "  import FILE...       writes the classic \"%\"-separated quotation files\n"
+    "                       (- for standard input) as one collection on standard\n"
+    "                       output, made ASCII; reports each entry it changes\n"
+    "                       or leaves out (FILE:LINE: reason), then sums it up\n"
     "\n"
     "The collection format: entries are set apart by lines holding only \"%\";\n"
     "the last line of an entry, when it starts with \"-- \", is the author; the\n"
     "other lines are the quotation, joined with single blanks.\n"
     "\n"
     "Exit status: 0 done (check: a clean set), 1 refused, reported or findings,\n"
-    "2 bad usage or a DIR that does not exist (for pack: that cannot be made).\n";
+    "2 bad usage or a DIR that does not exist (for pack: that cannot be made).\n"
+    "import exits with 1 only for a FILE that cannot be read.\n";
 
 // The folder that holds `path`.
 std::string Parent(std::string path) {
@@ -107,6 +115,15 @@ int main(int argc, char** argv) {
         PosixFiles files(drive.c_str());
         status = command == "list" ? ListDataSet(files, drive, std::cout, std::cerr)
                                    : CheckDataSet(files, drive, std::cout);
+    } else if (command == "import") {
+        if (operands == 0) return BadUsage("import takes one FILE or more");
+        const std::vector<std::string> files(argv + 2, argv + argc);
+        for (const std::string& file : files) {
+            if (file.size() > 1 && file.front() == '-') {
+                return BadUsage("import takes no option: " + file);
+            }
+        }
+        status = ImportFiles(files, std::cout, std::cerr);
     } else {
         return BadUsage("unknown command " + command);
     }

@@ -1,0 +1,96 @@
+// vesk-data import as a user runs it: the fixtures under tests/fixtures/import
+// made into a collection that pack takes and vesk300 shows, standard input,
+// exit statuses.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/data_set.h"
+#include "tests/support/process.h"
+
+namespace {
+
+const std::string Fixtures = std::string(VESK_SOURCE_DIR) + "/tests/fixtures/import/";
+
+struct ToolRun {
+    ProcessResult result;
+    std::string errors;  // what it wrote to standard error
+};
+
+// vesk-data with `arguments`, its standard error kept in a file under `drive`
+// and its standard input read from `input` (when not empty).
+ToolRun VeskData(const DriveRoot& drive, std::vector<std::string> arguments,
+                 std::vector<std::string> environment = {}, const std::string& input = "") {
+    const std::string errors = drive.Path() + "/errors.txt";
+    ProcessOptions options{.arguments = std::move(arguments),
+                           .environment = std::move(environment)};
+    options.in_child = [&errors, &input] {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDERR_FILENO);
+        if (!input.empty()) dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
+    };
+    ToolRun run{RunProcess(VESK_DATA_PATH, options), ""};
+    run.errors = ReadHostFile(errors);
+    return run;
+}
+
+TEST(VeskDataImport, FixturesImportedPackedAndShown) {
+    DriveRoot drive;
+    drive.RemoveVesk();
+    const std::string expected = ReadHostFile(Fixtures + "classic.collection");
+    // The user's locale changes nothing.
+    for (const char* locale : {"LC_ALL=C", "LC_ALL=C.UTF-8", "LC_ALL=POSIX"}) {
+        const ToolRun imported = VeskData(
+            drive, {"import", Fixtures + "classic.txt", Fixtures + "latin1.txt"}, {locale});
+        EXPECT_EQ(imported.result.exit_status, 0) << locale;
+        EXPECT_EQ(imported.result.output, expected) << locale;
+        EXPECT_NE(imported.errors.find("classic.txt:27: left out: no ASCII form for U+042D"),
+                  std::string::npos)
+            << imported.errors;
+        EXPECT_NE(imported.errors.find("2 files, 24 entries read: 16 kept (4 changed), 8 left out"),
+                  std::string::npos)
+            << imported.errors;
+    }
+    const std::string collection = drive.Path() + "/imported.txt";
+    WriteHostFile(collection, expected);
+    const std::string root = drive.Path() + "/set";
+    const ToolRun packed = VeskData(drive, {"pack", collection, root});
+    ASSERT_EQ(packed.result.exit_status, 0) << packed.errors;
+    EXPECT_NE(packed.result.output.find("packed 16 entries"), std::string::npos);
+    const ProcessResult shown = RunProcess(Vesk300Path(), {.environment = {"VESK_DRIVE=" + root}});
+    EXPECT_EQ(shown.exit_status, 0);
+    EXPECT_EQ(shown.output.find("Runtime error"), std::string::npos) << shown.output;
+}
+
+TEST(VeskDataImport, StandardInput) {
+    DriveRoot drive;
+    const ToolRun imported = VeskData(drive, {"import", "-"}, {}, Fixtures + "latin1.txt");
+    EXPECT_EQ(imported.result.exit_status, 0) << imported.errors;
+    EXPECT_EQ(imported.result.output,
+              "Cafe creme, s'il vous plait.\n-- Francois\n%\n"
+              "\"Windows quotes\" and a dash--are read as code page 1252.\n-- Code page 1252\n");
+    EXPECT_NE(imported.errors.find("-:1: changed: made ASCII: "), std::string::npos)
+        << imported.errors;
+}
+
+TEST(VeskDataImport, ExitStatuses) {
+    DriveRoot drive;
+    const std::string missing = drive.Path() + "/missing.txt";
+    const ToolRun unread = VeskData(drive, {"import", missing, Fixtures + "latin1.txt"});
+    EXPECT_EQ(unread.result.exit_status, 1);
+    EXPECT_NE(unread.result.output.find("Cafe creme"), std::string::npos);
+    EXPECT_NE(unread.errors.find(missing + ": cannot be read: No such file or directory"),
+              std::string::npos)
+        << unread.errors;
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"import"}, {"import", "--fit", missing}}) {
+        const ToolRun bad = VeskData(drive, arguments);
+        EXPECT_EQ(bad.result.exit_status, 2) << arguments.back();
+        EXPECT_EQ(bad.result.output, "");
+        EXPECT_NE(bad.errors.find("usage:"), std::string::npos) << bad.errors;
+    }
+}
+
+}  // namespace

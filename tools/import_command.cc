@@ -1,0 +1,110 @@
+#include "tools/import_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "tools/collection_text.h"
+#include "tools/import_charset.h"
+#include "tools/import_classic.h"
+
+namespace {
+
+// What the summary says of each reason, in the order of ImportFate.
+constexpr std::array<const char*, ImportFateCount> FateLabels = {
+    "",
+    "a control character",
+    "a character with no ASCII form",
+    "no quotation",
+    "a quotation over 255 characters",
+    "a run of non-blanks the window cannot cut",
+    "an author over 39 bytes coded",
+};
+
+struct Tally {
+    long files = 0;
+    long unread = 0;
+    long entries = 0;
+    long changed = 0;
+    std::array<long, ImportFateCount> by_fate{};
+};
+
+// The whole of `path` ("-": standard input), or false with errno.
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    const bool standard_input = path == "-";
+    const int fd = standard_input ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) != 0) {
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    const int error = errno;
+    if (!standard_input) close(fd);
+    errno = error;
+    return got == 0;
+}
+
+long& Kept(Tally& tally) { return tally.by_fate[static_cast<std::size_t>(ImportFate::Kept)]; }
+
+// Appends the entries of one file that are kept to `collection`.
+void ImportFile(const std::string& file, std::string bytes, std::string& collection,
+                std::ostream& report, Tally& tally) {
+    const std::string text = AsUtf8(std::move(bytes));
+    for (const ImportedEntry& entry : ImportClassic(text)) {
+        ++tally.entries;
+        if (entry.fate == ImportFate::Kept && Kept(tally) > 0) collection += EntrySeparatorLine;
+        ++tally.by_fate[static_cast<std::size_t>(entry.fate)];
+        const std::string place = file + ':' + std::to_string(entry.first_line) + ": ";
+        if (entry.fate != ImportFate::Kept) {
+            report << place << "left out: " << entry.reason << '\n';
+            continue;
+        }
+        for (const std::string& change : entry.changes) {
+            report << place << "changed: " << change << '\n';
+        }
+        if (!entry.changes.empty()) ++tally.changed;
+        collection += FormatEntry(entry.quotation, entry.author);
+    }
+}
+
+std::string Count(long n, const char* one, const char* more) {
+    return std::to_string(n) + ' ' + (n == 1 ? one : more);
+}
+
+}  // namespace
+
+int ImportFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& report) {
+    Tally tally;
+    std::string collection;
+    for (const std::string& file : files) {
+        std::string bytes;
+        ++tally.files;
+        if (!ReadWhole(file, bytes)) {
+            ++tally.unread;
+            report << file << ": cannot be read: " << std::strerror(errno) << '\n';
+            continue;
+        }
+        ImportFile(file, std::move(bytes), collection, report, tally);
+        out << collection;
+        collection.clear();
+    }
+    const long kept = Kept(tally);
+    report << (tally.unread > 0 ? std::to_string(tally.files - tally.unread) + " of " : "")
+           << Count(tally.files, "file", "files") << (tally.unread > 0 ? " read, " : ", ")
+           << Count(tally.entries, "entry", "entries") << " read: " << kept << " kept ("
+           << tally.changed << " changed), " << tally.entries - kept << " left out\n";
+    for (std::size_t fate = 1; fate < FateLabels.size(); ++fate) {
+        if (tally.by_fate[fate] == 0) continue;
+        report << "  left out for " << FateLabels[fate] << ": " << tally.by_fate[fate] << '\n';
+    }
+    return tally.unread > 0 ? 1 : 0;
+}

@@ -245,11 +245,11 @@ TEST(ImportClassic, CutsALongAuthorBeforeItsLastParts) {
 
 TEST(ImportClassic, PackTakesEveryEntryKept) {
     std::string classic;
-    for (const char* text :
-         {"Words.\n\t\t-- A. Writer, \"A Book With\n\t\t   a Long Title\"\n",
-          "C:\\DOS\\RUN is 100% \\x41.\n-- \\\n", "-- said one,\nand the other.\n",
-          "\u201cCaf\u00e9\u201d\n-- \u00c5ngstr\u00f6m, "
-          "Qzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqz\n"}) {
+    for (const char* text : {"Words.\n\t\t-- A. Writer, \"A Book With\n\t\t   a Long Title\"\n",
+                             "C:\\DOS\\RUN is 100% \\x41.\n-- \\\n",
+                             "-- said one,\nand the other.\n", "\t%\n\t\t-- A lone percent sign\n",
+                             "\u201cCaf\u00e9\u201d\n-- \u00c5ngstr\u00f6m, "
+                             "Qzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqzqz\n"}) {
         classic += text;
         classic += "%\n";
     }
@@ -261,7 +261,8 @@ TEST(ImportClassic, PackTakesEveryEntryKept) {
         if (!collection.empty()) collection += EntrySeparatorLine;
         collection += FormatEntry(entry.quotation, entry.author);
     }
-    EXPECT_EQ(imported[3].author, "Angstrom");
+    EXPECT_EQ(imported[3].quotation, "%");
+    EXPECT_EQ(imported[4].author, "Angstrom");
     const std::vector<CollectionEntry> parsed = ParseCollection(collection);
     ASSERT_EQ(parsed.size(), imported.size());
     for (std::size_t i = 0; i < parsed.size(); ++i) {

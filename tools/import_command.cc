@@ -17,12 +17,12 @@ namespace {
 // What the summary says of each reason, in the order of ImportFate.
 constexpr std::array<const char*, ImportFateCount> FateLabels = {
     "",
-    "a control character",
-    "a character with no ASCII form",
+    "control character",
+    "character with no ASCII form",
     "no quotation",
-    "a quotation over 255 characters",
-    "a run of non-blanks the window cannot cut",
-    "an author over 39 bytes coded",
+    "quotation over 255 characters",
+    "run of non-blanks the window cannot cut",
+    "author over 39 bytes coded",
 };
 
 struct Tally {
@@ -104,7 +104,7 @@ int ImportFiles(const std::vector<std::string>& files, std::ostream& out, std::o
            << tally.changed << " changed), " << tally.entries - kept << " left out\n";
     for (std::size_t fate = 1; fate < FateLabels.size(); ++fate) {
         if (tally.by_fate[fate] == 0) continue;
-        report << "  left out for " << FateLabels[fate] << ": " << tally.by_fate[fate] << '\n';
+        report << "  " << tally.by_fate[fate] << " left out: " << FateLabels[fate] << '\n';
     }
     return tally.unread > 0 ? 1 : 0;
 }

@@ -65,12 +65,12 @@ TEST(ImportFiles, TheFixtures) {
     };
     EXPECT_EQ(EntryReports(imported.report), expected) << imported.report;
     EXPECT_NE(imported.report.find("2 files, 24 entries read: 16 kept (4 changed), 8 left out\n"
-                                   "  left out for a control character: 2\n"
-                                   "  left out for a character with no ASCII form: 1\n"
-                                   "  left out for no quotation: 1\n"
-                                   "  left out for a quotation over 255 characters: 1\n"
-                                   "  left out for a run of non-blanks the window cannot cut: 2\n"
-                                   "  left out for an author over 39 bytes coded: 1\n"),
+                                   "  2 left out: control character\n"
+                                   "  1 left out: character with no ASCII form\n"
+                                   "  1 left out: no quotation\n"
+                                   "  1 left out: quotation over 255 characters\n"
+                                   "  2 left out: run of non-blanks the window cannot cut\n"
+                                   "  1 left out: author over 39 bytes coded\n"),
               std::string::npos)
         << imported.report;
 }

@@ -12,6 +12,11 @@
 //                          data file and each write to standard output, so
 //                          that signals sent from outside at random moments
 //                          land at varied points of a run;
+//   VESK_HOLD_UNTIL=path   once, after the first open of a data file, waits
+//                          until `path` exists (at most a minute), whatever
+//                          signals come meanwhile: the run waits there with
+//                          its first paint shown, as on a slow disk, while a
+//                          test types keys or stops it;
 //   VESK_SIGNAL=s, VESK_SIGNAL_CALL=clock|open|read|write, VESK_SIGNAL_AT=k,
 //   VESK_SIGNAL_WHEN=before|within|after
 //                          sends signal s to the process just before the k-th
@@ -62,6 +67,7 @@ enum class When { Never, Before, Within, After };
 struct Steering {
     int log = -1;
     long pause_us = 0;
+    const char* hold_until = nullptr;
     int signal = 0;
     Call call = Call::None;
     long at = 0;
@@ -83,6 +89,7 @@ const Steering& Settings() {
             s.log = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         }
         s.pause_us = Setting("VESK_PAUSE_US");
+        s.hold_until = std::getenv("VESK_HOLD_UNTIL");
         s.signal = static_cast<int>(Setting("VESK_SIGNAL"));
         s.at = Setting("VESK_SIGNAL_AT");
         if (s.signal != 0) {
@@ -117,6 +124,17 @@ void Pause() {
     if (Settings().pause_us <= 0) return;
     const timespec pause{0, Settings().pause_us * 1000};
     nanosleep(&pause, nullptr);
+}
+
+// Waits for the hold's file, going on after each signal handler.
+void HoldOnce() {
+    static bool held = false;
+    if (held || Settings().hold_until == nullptr) return;
+    held = true;
+    const timespec tick{0, 5'000'000};
+    for (int i = 0; i < 12'000 && access(Settings().hold_until, F_OK) != 0; ++i) {
+        nanosleep(&tick, nullptr);
+    }
 }
 
 void Log(ssize_t written, size_t requested) {
@@ -160,6 +178,7 @@ int SteeredOpen(const char* path, Opening opening) {
     const int saved_errno = errno;
     SignalIf(when == When::After);
     Pause();
+    HoldOnce();
     errno = saved_errno;
     return fd;
 }

@@ -43,6 +43,17 @@ void ApplySgr(const std::string& parameters, TerminalCell& cell) {
     }
 }
 
+// Starts the server at `server` (its config beside it in `folder`) with one
+// session, "run", of one pane of the given size running `line` in a shell.
+bool NewSession(const std::string& folder, const std::string& server, int columns, int rows,
+                const std::string& line) {
+    const std::string config = folder + "/tmux.conf";
+    WriteHostFile(config, "set -g status off\nset -g escape-time 0\n");
+    return Tmux(server, {"-f", config, "new-session", "-d", "-s", "run", "-x",
+                         std::to_string(columns), "-y", std::to_string(rows), line})
+               .exit_status == 0;
+}
+
 }  // namespace
 
 TerminalScreen ParseCapture(const std::string& capture, int columns, int rows) {
@@ -95,9 +106,7 @@ TmuxResult RunInTmux(const TmuxOptions& options) {
     if (mkdtemp(folder_template) == nullptr) return result;
     const std::string folder = folder_template;
     const std::string server = folder + "/socket";
-    const std::string config = folder + "/tmux.conf";
     const std::string status = folder + "/status";
-    WriteHostFile(config, "set -g status off\nset -g escape-time 0\n");
 
     std::string line = "env -i TERM=\"$TERM\" " + ShellQuote(FixtureDriveSetting());
     for (const std::string& setting : options.environment) line += " " + ShellQuote(setting);
@@ -105,10 +114,7 @@ TmuxResult RunInTmux(const TmuxOptions& options) {
     line += "; echo $? > " + ShellQuote(status) + "; tmux -S " + ShellQuote(server) +
             " wait-for -S vesk-done; exec sleep 600";
 
-    const ProcessResult started =
-        Tmux(server, {"-f", config, "new-session", "-d", "-s", "run", "-x",
-                      std::to_string(options.columns), "-y", std::to_string(options.rows), line});
-    if (started.exit_status == 0) {
+    if (NewSession(folder, server, options.columns, options.rows, line)) {
         const ProcessResult waited = RunProcess(
             "/usr/bin/timeout",
             {.arguments = {"120", "/usr/bin/tmux", "-S", server, "wait-for", "vesk-done"}});
@@ -132,4 +138,64 @@ TmuxResult RunInTmux(const TmuxOptions& options) {
     Tmux(server, {"kill-server"});
     std::filesystem::remove_all(folder);
     return result;
+}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& command,
+                         const std::vector<std::string>& environment) {
+    char folder_template[] = "/tmp/vesk-tmux-XXXXXX";
+    if (mkdtemp(folder_template) == nullptr) return;
+    folder_ = folder_template;
+    server_ = folder_ + "/socket";
+    std::string line = "env -i TERM=\"$TERM\"";
+    for (const std::string& setting : environment) line += " " + ShellQuote(setting);
+    for (const std::string& word : command) line += " " + ShellQuote(word);
+    started_ = NewSession(folder_, server_, 80, 25, line);
+}
+
+TmuxSession::~TmuxSession() {
+    if (folder_.empty()) return;
+    Tmux(server_, {"kill-server"});
+    std::filesystem::remove_all(folder_);
+}
+
+std::string TmuxSession::TerminalPath() {
+    std::string path = Tmux(server_, {"display", "-p", "-t", "run", "#{pane_tty}"}).output;
+    while (!path.empty() && path.back() == '\n') path.pop_back();
+    return path;
+}
+
+void TmuxSession::Type(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments = {"send-keys", "-t", "run"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    Tmux(server_, arguments);
+}
+
+void TmuxSession::TypeLine(const std::string& text) {
+    Tmux(server_, {"send-keys", "-t", "run", "-l", text});
+    Type({"Enter"});
+}
+
+TerminalScreen TmuxSession::Screen() {
+    const ProcessResult shape =
+        Tmux(server_, {"display", "-p", "-t", "run", "#{cursor_x} #{cursor_y}"});
+    TerminalScreen screen =
+        ParseCapture(Tmux(server_, {"capture-pane", "-p", "-e", "-N", "-t", "run"}).output, 80, 25);
+    int x = -1, y = -1;
+    if (std::sscanf(shape.output.c_str(), "%d %d", &x, &y) == 2) {
+        screen.cursor_column = x + 1;
+        screen.cursor_row = y + 1;
+    }
+    return screen;
+}
+
+bool TmuxSession::WaitForText(const std::string& text, int seconds) {
+    const int tries = seconds * 50;
+    for (int i = 0; i < tries; ++i) {
+        const TerminalScreen screen = Screen();
+        for (int row = 1; row <= screen.rows; ++row) {
+            if (screen.RowText(row).find(text) != std::string::npos) return true;
+        }
+        usleep(20'000);
+    }
+    return false;
 }

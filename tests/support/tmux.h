@@ -30,6 +30,39 @@ struct TmuxResult {
 
 TmuxResult RunInTmux(const TmuxOptions& options);
 
+// An interactive tmux pane for tests of job control: a private server whose
+// one pane, of 80x25, runs `command` (a shell, typically) with exactly the
+// environment given (plus TERM from tmux). Keys are typed as a user types
+// them; the screen can be read at any time. The server and its folder go
+// with the session.
+class TmuxSession {
+  public:
+    TmuxSession(const std::vector<std::string>& command,
+                const std::vector<std::string>& environment);
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    bool Started() const { return started_; }
+    // A folder of the session's own for the test's files.
+    const std::string& Folder() const { return folder_; }
+    // The pane's terminal device, for reading its settings.
+    std::string TerminalPath();
+
+    // tmux send-keys: each key name ("C-z", "Enter") or literal text.
+    void Type(const std::vector<std::string>& keys);
+    // Types `text` literally, then Enter.
+    void TypeLine(const std::string& text);
+
+    TerminalScreen Screen();
+    // Waits up to `seconds` for some row of the screen to hold `text`.
+    bool WaitForText(const std::string& text, int seconds = 20);
+
+  private:
+    std::string folder_, server_;
+    bool started_ = false;
+};
+
 // Parses capture-pane -p -e -N output into a screen of the given size; cells
 // that tmux left out are blanks in default colours.
 TerminalScreen ParseCapture(const std::string& capture, int columns, int rows);

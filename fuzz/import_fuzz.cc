@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(IsUtf8(text), "the text import reads is UTF-8");
     FuzzCheck(!IsUtf8(bytes) || text == bytes, "a UTF-8 file is read as it is");
 
-    const std::vector<ImportedEntry> entries = ImportClassic(text);
+    std::vector<ImportedEntry> entries;
+    ImportClassic(text, [&](const ImportedEntry& entry) { entries.push_back(entry); });
     std::vector<const ImportedEntry*> kept;
     std::string collection;
     int line = 0;

@@ -15,6 +15,7 @@ namespace {
 struct Line {
     std::string_view text;
     int number;
+    bool after_empty;  // an empty line (blanks and tabs at most) comes before it in the entry
 };
 
 constexpr int TabWidth = 8;
@@ -73,14 +74,15 @@ std::string CodePoint(char32_t c) {
 // and the characters transliterated on the way.
 class EntryText {
   public:
-    // Appends the ASCII form of `line`, less the blanks at its ends, to `text`,
-    // after one blank when neither is empty. Does nothing once a fault is met.
-    void Append(Line line, std::string& text) {
+    // Appends the ASCII form of line `number`, less the blanks at its ends, to
+    // `text`, after one blank when neither is empty. Does nothing once a fault
+    // is met.
+    void Append(std::string_view line, int number, std::string& text) {
         if (fate_ != ImportFate::Kept) return;
         piece_.clear();
         std::size_t at = 0;
-        while (at < line.text.size()) {
-            const auto byte = static_cast<unsigned char>(line.text[at]);
+        while (at < line.size()) {
+            const auto byte = static_cast<unsigned char>(line[at]);
             if (byte >= ' ' && byte < 0x7F) {
                 piece_ += static_cast<char>(byte);
                 ++at;
@@ -91,10 +93,10 @@ class EntryText {
                 ++at;
                 continue;
             }
-            const char32_t c = NextCharacter(line.text, at);
+            const char32_t c = NextCharacter(line, at);
             if (c < 0xA0) {
                 Fault(ImportFate::ControlCharacter, "control character " + CodePoint(c) +
-                                                        " on line " + std::to_string(line.number) +
+                                                        " on line " + std::to_string(number) +
                                                         " (only tabs are taken)");
                 return;
             }
@@ -103,7 +105,7 @@ class EntryText {
                 std::string what = CodePoint(c) + " ";
                 AppendUtf8(what, c);
                 Fault(ImportFate::NoAsciiForm,
-                      "no ASCII form for " + what + " on line " + std::to_string(line.number));
+                      "no ASCII form for " + what + " on line " + std::to_string(number));
                 return;
             }
             if (form.kind == AsciiKind::Transliterated) Transliterated(c, form.text);
@@ -218,29 +220,23 @@ void Judge(ImportedEntry& entry, bool attributed) {
     entry.reason += at_most;
 }
 
-// The entry in `lines`, when there is one.
-void FinishEntry(std::vector<Line>& lines, std::vector<ImportedEntry>& entries) {
-    while (!lines.empty() && BlankLine(lines.back().text)) lines.pop_back();
-    std::size_t first = 0;
-    while (first < lines.size() && BlankLine(lines[first].text)) ++first;
-    if (first == lines.size()) {
-        lines.clear();
-        return;
-    }
+// Hands the entry in `lines` (its lines with text) to `take`, when there is
+// one, and clears `lines`.
+void FinishEntry(std::vector<Line>& lines, const ImportedEntryFunction& take) {
+    if (lines.empty()) return;
     // The attribution: the last line that starts with dashes, when the lines
     // that follow it directly, up to the end, are indented at least as deep.
     std::size_t attribution = lines.size();
     int attribution_indent = 0;
-    for (std::size_t i = lines.size(); i-- > first;) {
+    for (std::size_t i = lines.size(); i-- > 0;) {
         std::string_view text = lines[i].text;
         const int indent = Indent(text);
-        if (text.empty()) break;
         if (StartsAttribution(text)) {
             attribution = i;
             attribution_indent = indent;
             break;
         }
-        if (indent == 0) break;
+        if (indent == 0 || lines[i].after_empty) break;
     }
     for (std::size_t i = attribution + 1; i < lines.size(); ++i) {
         std::string_view text = lines[i].text;
@@ -248,17 +244,17 @@ void FinishEntry(std::vector<Line>& lines, std::vector<ImportedEntry>& entries) 
     }
 
     ImportedEntry entry;
-    entry.first_line = lines[first].number;
+    entry.first_line = lines.front().number;
     EntryText texts;
-    for (std::size_t i = first; i < std::min(attribution, lines.size()); ++i) {
-        texts.Append(lines[i], entry.quotation);
+    for (std::size_t i = 0; i < std::min(attribution, lines.size()); ++i) {
+        texts.Append(lines[i].text, lines[i].number, entry.quotation);
     }
     if (attribution < lines.size()) {
         std::string_view text = lines[attribution].text;
         Indent(text);
-        texts.Append({AfterDashes(text), lines[attribution].number}, entry.author);
+        texts.Append(AfterDashes(text), lines[attribution].number, entry.author);
         for (std::size_t i = attribution + 1; i < lines.size(); ++i) {
-            texts.Append(lines[i], entry.author);
+            texts.Append(lines[i].text, lines[i].number, entry.author);
         }
     }
     entry.fate = texts.Fate();
@@ -270,23 +266,27 @@ void FinishEntry(std::vector<Line>& lines, std::vector<ImportedEntry>& entries) 
     if (entry.fate == ImportFate::Kept && !texts.TransliteratedList().empty()) {
         entry.changes.insert(entry.changes.begin(), "made ASCII: " + texts.TransliteratedList());
     }
-    entries.push_back(std::move(entry));
+    take(entry);
     lines.clear();
 }
 
 }  // namespace
 
-std::vector<ImportedEntry> ImportClassic(std::string_view text) {
+void ImportClassic(std::string_view text, const ImportedEntryFunction& take) {
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    std::vector<ImportedEntry> entries;
+    // Only lines with text are kept: empty ones count only as a gap.
     std::vector<Line> lines;
+    bool after_empty = false;
     ForEachLine(text, [&](std::string_view line, int number) {
         if (Separator(line)) {
-            FinishEntry(lines, entries);
+            FinishEntry(lines, take);
+        } else if (BlankLine(line)) {
+            after_empty = true;
+            return;
         } else {
-            lines.push_back({line, number});
+            lines.push_back({line, number, after_empty && !lines.empty()});
         }
+        after_empty = false;
     });
-    FinishEntry(lines, entries);
-    return entries;
+    FinishEntry(lines, take);
 }

@@ -31,6 +31,7 @@
 // pack would take is left out.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +56,8 @@ struct ImportedEntry {
     std::vector<std::string> changes;  // what import changed that a reader would miss
 };
 
-// `text` is valid UTF-8 (tools/import_charset.h).
-std::vector<ImportedEntry> ImportClassic(std::string_view text);
+using ImportedEntryFunction = std::function<void(const ImportedEntry&)>;
+
+// Hands each entry of `text` to `take`, in order, as soon as it is read: only
+// the entry being read is held. `text` is valid UTF-8 (tools/import_charset.h).
+void ImportClassic(std::string_view text, const ImportedEntryFunction& take);

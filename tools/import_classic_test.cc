@@ -27,6 +27,12 @@ struct Case {
 
 constexpr ImportFate Kept = ImportFate::Kept;
 
+std::vector<ImportedEntry> Import(std::string_view text) {
+    std::vector<ImportedEntry> entries;
+    ImportClassic(text, [&](const ImportedEntry& entry) { entries.push_back(entry); });
+    return entries;
+}
+
 std::string Repeat(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
@@ -87,7 +93,7 @@ TEST(ImportClassic, SplitsEntriesAndFindsAttributions) {
         {"a last line without LF", "Words.\n-- Name", {{1, "Words.", "Name"}}},
     };
     for (const Case& c : cases) {
-        const std::vector<ImportedEntry> got = ImportClassic(c.text);
+        const std::vector<ImportedEntry> got = Import(c.text);
         ASSERT_EQ(got.size(), c.entries.size()) << c.name;
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].first_line, c.entries[i].first_line) << c.name;
@@ -121,7 +127,7 @@ TEST(ImportClassic, MakesTheTextsAscii) {
          {{1, "C:\\DOS\\RUN is 100% \\x41.", "\\"}}},
     };
     for (const Case& c : cases) {
-        const std::vector<ImportedEntry> got = ImportClassic(c.text);
+        const std::vector<ImportedEntry> got = Import(c.text);
         ASSERT_EQ(got.size(), 1U) << c.name;
         EXPECT_EQ(got[0].fate, Kept) << c.name << ": " << got[0].reason;
         EXPECT_EQ(got[0].quotation, c.entries[0].quotation) << c.name;
@@ -132,7 +138,7 @@ TEST(ImportClassic, MakesTheTextsAscii) {
 
 TEST(ImportClassic, TransliteratedLettersAreReportedAsAChange) {
     const std::vector<ImportedEntry> got =
-        ImportClassic("D\u00e9j\u00e0 vu, d\u00e9j\u00e0 \u2122.\n\t-- Fran\u00e7ois\n");
+        Import("D\u00e9j\u00e0 vu, d\u00e9j\u00e0 \u2122.\n\t-- Fran\u00e7ois\n");
     ASSERT_EQ(got.size(), 1U);
     EXPECT_EQ(got[0].fate, Kept);
     EXPECT_EQ(got[0].quotation, "Deja vu, deja (TM).");
@@ -184,7 +190,7 @@ TEST(ImportClassic, LeavesOutWhatPackCannotStore) {
          {{1, "", "", ImportFate::AuthorTooLong}}},
     };
     for (const Case& c : cases) {
-        const std::vector<ImportedEntry> got = ImportClassic(c.text);
+        const std::vector<ImportedEntry> got = Import(c.text);
         ASSERT_EQ(got.size(), 1U) << c.name;
         EXPECT_EQ(got[0].fate, c.entries[0].fate) << c.name << ": " << got[0].reason;
         EXPECT_FALSE(got[0].reason.empty()) << c.name;
@@ -210,7 +216,7 @@ TEST(ImportClassic, KeepsWhatJustFits) {
          {{1, "x", Repeat("ab ", 13) + "yy"}}},
     };
     for (const Case& c : cases) {
-        const std::vector<ImportedEntry> got = ImportClassic(c.text);
+        const std::vector<ImportedEntry> got = Import(c.text);
         ASSERT_EQ(got.size(), 1U) << c.name;
         EXPECT_EQ(got[0].fate, Kept) << c.name << ": " << got[0].reason;
         EXPECT_EQ(got[0].quotation, c.entries[0].quotation) << c.name;
@@ -233,7 +239,7 @@ TEST(ImportClassic, CutsALongAuthorBeforeItsLastParts) {
         {name + ", " + Repeat("Jx", 15), name},    // down to the name
     };
     for (const CutCase& c : cases) {
-        const std::vector<ImportedEntry> got = ImportClassic("Words.\n-- " + c.author + "\n");
+        const std::vector<ImportedEntry> got = Import("Words.\n-- " + c.author + "\n");
         ASSERT_EQ(got.size(), 1U);
         EXPECT_EQ(got[0].fate, Kept) << c.author << ": " << got[0].reason;
         EXPECT_EQ(got[0].author, c.cut) << c.author;
@@ -254,7 +260,7 @@ TEST(ImportClassic, PackTakesEveryEntryKept) {
         classic += "%\n";
     }
     classic += Text255 + "\n";
-    const std::vector<ImportedEntry> imported = ImportClassic(classic);
+    const std::vector<ImportedEntry> imported = Import(classic);
     std::string collection;
     for (const ImportedEntry& entry : imported) {
         ASSERT_EQ(entry.fate, Kept) << entry.reason;

@@ -55,25 +55,25 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
 
 long& Kept(Tally& tally) { return tally.by_fate[static_cast<std::size_t>(ImportFate::Kept)]; }
 
-// Appends the entries of one file that are kept to `collection`.
-void ImportFile(const std::string& file, std::string bytes, std::string& collection,
-                std::ostream& report, Tally& tally) {
+// Writes the entries of one file that are kept to `out`.
+void ImportFile(const std::string& file, std::string bytes, std::ostream& out, std::ostream& report,
+                Tally& tally) {
     const std::string text = AsUtf8(std::move(bytes));
-    for (const ImportedEntry& entry : ImportClassic(text)) {
+    ImportClassic(text, [&](const ImportedEntry& entry) {
         ++tally.entries;
-        if (entry.fate == ImportFate::Kept && Kept(tally) > 0) collection += EntrySeparatorLine;
-        ++tally.by_fate[static_cast<std::size_t>(entry.fate)];
         const std::string place = file + ':' + std::to_string(entry.first_line) + ": ";
         if (entry.fate != ImportFate::Kept) {
+            ++tally.by_fate[static_cast<std::size_t>(entry.fate)];
             report << place << "left out: " << entry.reason << '\n';
-            continue;
+            return;
         }
         for (const std::string& change : entry.changes) {
             report << place << "changed: " << change << '\n';
         }
         if (!entry.changes.empty()) ++tally.changed;
-        collection += FormatEntry(entry.quotation, entry.author);
-    }
+        if (Kept(tally)++ > 0) out << EntrySeparatorLine;
+        out << FormatEntry(entry.quotation, entry.author);
+    });
 }
 
 std::string Count(long n, const char* one, const char* more) {
@@ -84,7 +84,6 @@ std::string Count(long n, const char* one, const char* more) {
 
 int ImportFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& report) {
     Tally tally;
-    std::string collection;
     for (const std::string& file : files) {
         std::string bytes;
         ++tally.files;
@@ -93,9 +92,7 @@ int ImportFiles(const std::vector<std::string>& files, std::ostream& out, std::o
             report << file << ": cannot be read: " << std::strerror(errno) << '\n';
             continue;
         }
-        ImportFile(file, std::move(bytes), collection, report, tally);
-        out << collection;
-        collection.clear();
+        ImportFile(file, std::move(bytes), out, report, tally);
     }
     const long kept = Kept(tally);
     report << (tally.unread > 0 ? std::to_string(tally.files - tally.unread) + " of " : "")

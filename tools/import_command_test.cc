@@ -82,9 +82,9 @@ TEST(ImportFiles, PackTakesWhatImportWrites) {
     const Imported imported = Import(files);
     std::vector<ImportedEntry> kept;
     for (const std::string& file : files) {
-        for (ImportedEntry& entry : ImportClassic(AsUtf8(ReadHostFile(file)))) {
-            if (entry.fate == ImportFate::Kept) kept.push_back(std::move(entry));
-        }
+        ImportClassic(AsUtf8(ReadHostFile(file)), [&](const ImportedEntry& entry) {
+            if (entry.fate == ImportFate::Kept) kept.push_back(entry);
+        });
     }
     ASSERT_EQ(kept.size(), 16U);
 

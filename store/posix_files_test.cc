@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "store/data_set_limits.h"
 #include "store/index_record.h"
@@ -255,6 +257,40 @@ TEST(PosixFiles, AReadLeaseElsewhereLeavesTheReadOnlyOpen) {
     sigaction(SIGIO, &saved, nullptr);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "code " << WEXITSTATUS(status);
+}
+
+}  // namespace
+
+namespace {
+
+// A writer that cannot exchange two folders leaves a moment between its two
+// renames with no set folder at all: an open in that moment looks again and
+// finds the new one.
+TEST(PosixFiles, AFolderMissingForAMomentIsLookedForAgain) {
+    DriveRoot drive;
+    const std::string aside = drive.Path() + "/aside";
+    int opened = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_EQ(rename(drive.VeskPath().c_str(), aside.c_str()), 0);
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            rename(aside.c_str(), drive.VeskPath().c_str());
+        });
+        PosixFiles files(drive.Path().c_str());
+        FileHandle handle = NoFile;
+        if (files.Open(QuotationName, handle) == 0) {
+            ++opened;
+            files.Close(handle);
+        }
+        files.ReleaseFolder();
+        writer.join();
+    }
+    EXPECT_GT(opened, 0);
+
+    drive.RemoveVesk();
+    PosixFiles files(drive.Path().c_str());
+    FileHandle handle = NoFile;
+    EXPECT_EQ(files.Open(QuotationName, handle), 3) << "a folder that stays missing";
 }
 
 }  // namespace

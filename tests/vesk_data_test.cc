@@ -1,12 +1,15 @@
 // vesk-data as a user runs it: usage and exit statuses, and vesk300 reading
 // what pack wrote.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "tests/support/data_set.h"
 #include "tests/support/process.h"
+#include "tests/support/user_run.h"
 
 namespace {
 
@@ -82,6 +85,81 @@ TEST(VeskData, BundledCollectionIsWhatVesk300Reads) {
         RunProcess(Vesk300Path(), {.environment = {"VESK_DRIVE=" VESK_BUNDLED_DRIVE}});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+}
+
+// A refused pack writes nothing, not even the drive root it would have made.
+TEST(VeskData, ARefusedPackLeavesNoNewFolder) {
+    DriveRoot base;
+    const std::string quotes = base.Path() + "/bad.txt";
+    WriteHostFile(quotes, std::string(300, 'a') + "\n-- Too long for the window\n");
+    const std::string root = base.Path() + "/new-root";
+    EXPECT_EQ(VeskData({"pack", quotes, root}).exit_status, 1);
+    struct stat info {};
+    EXPECT_NE(stat(root.c_str(), &info), 0) << root << " was left behind";
+}
+
+// Standard output that cannot be written does not undo a set already
+// replaced: pack says so on standard error and exits 0.
+TEST(VeskData, APackThatReplacedTheSetSaysSoWhenItsSummaryIsLost) {
+    DataSet old;
+    old.Add("old", "old");
+    DriveRoot drive(old);
+    const std::string quotes = drive.Path() + "/mine.txt";
+    WriteHostFile(quotes, "Brevity is the soul of wit.\n-- William Shakespeare\n");
+    const std::string errors = drive.Path() + "/errors.txt";
+    const ProcessResult packed =
+        RunProcess(VESK_DATA_PATH, {.arguments = {"pack", quotes, drive.Path()},
+                                    .in_child =
+                                        [&errors] {
+                                            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+                                            dup2(open(errors.c_str(), O_WRONLY | O_CREAT, 0644),
+                                                 STDERR_FILENO);
+                                        },
+                                    .capture_output = false});
+    EXPECT_EQ(packed.exit_status, 0);
+    EXPECT_EQ(ReadHostFile(errors), "vesk-data: the set under " + drive.Path() +
+                                        " is replaced, but its summary cannot be written\n");
+    const ProcessResult listed = VeskData({"list", drive.Path()});
+    EXPECT_EQ(listed.output, "Brevity is the soul of wit.\n-- William Shakespeare\n");
+}
+
+// A drive root that this user may not look into is "permission denied",
+// whoever runs the test (as root, through user nobody).
+TEST(VeskData, AFolderThatCannotBeReadIsPermissionDenied) {
+    DriveRoot base;
+    const std::string locked = base.Path() + "/locked";
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((locked + "/drive").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    for (const char* command : {"check", "list"}) {
+        std::vector<std::string> line = AsUser(ForUser(VESK_DATA_PATH), {});
+        const std::string program = line.front();
+        line.erase(line.begin());
+        line.insert(line.end(), {command, locked + "/drive"});
+        const std::string errors = base.Path() + "/errors.txt";
+        const ProcessResult run =
+            RunProcess(program, {.arguments = line, .in_child = [&errors] {
+                                     dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666),
+                                          STDERR_FILENO);
+                                 }});
+        EXPECT_EQ(run.exit_status, 2) << command;
+        EXPECT_EQ(
+            ReadHostFile(errors).rfind("vesk-data: " + locked + "/drive: permission denied\n", 0),
+            0u)
+            << command << ": " << ReadHostFile(errors);
+    }
+    chmod(locked.c_str(), 0755);
+}
+
+// Where a file cannot be opened, check and list name it by its host path.
+TEST(VeskData, MessagesNameHostPaths) {
+    DriveRoot drive;
+    drive.Remove(DataFileRole::Author);
+    const ProcessResult checked = VeskData({"check", drive.Path()});
+    EXPECT_NE(checked.output.find("author file: rule 1: " + drive.Path() +
+                                  "/vesk/vesk300a.dat cannot be opened"),
+              std::string::npos)
+        << checked.output;
 }
 
 }  // namespace

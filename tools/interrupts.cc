@@ -28,6 +28,7 @@ Interrupts::Interrupts() {
 }
 
 Interrupts::~Interrupts() {
+    if (kept_) return;
     for (int i = 0; i < 3; ++i) sigaction(Stopping[i], &saved_[i], nullptr);
 }
 

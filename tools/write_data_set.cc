@@ -319,7 +319,7 @@ bool MakeDrive(const std::string& drive, SetDisk& disk, bool& made, WriteOutcome
 }
 
 WriteOutcome Write(const std::string& drive, const DataSetFiles& files, SetDisk& disk,
-                   const Interrupts& interrupts, bool& made_drive) {
+                   Interrupts& interrupts, bool& made_drive) {
     WriteOutcome outcome;
     if (!MakeDrive(drive, disk, made_drive, outcome)) return outcome;
     DriveLock lock(disk);
@@ -348,6 +348,9 @@ WriteOutcome Write(const std::string& drive, const DataSetFiles& files, SetDisk&
         RemoveSet(fresh, new_files, disk);
         return outcome;
     }
+    // Done: a signal from now on can no longer stop it, nor end the process
+    // with the set replaced.
+    interrupts.Keep();
     outcome.written = true;
     if (old.exists) {
         if (const int error = RemoveSet(old_place, old.files, disk); error != 0) {
@@ -364,7 +367,7 @@ WriteOutcome Write(const std::string& drive, const DataSetFiles& files, SetDisk&
 }  // namespace
 
 WriteOutcome WriteDataSet(const std::string& drive, const DataSetFiles& files, SetDisk& disk) {
-    const Interrupts interrupts;
+    Interrupts interrupts;
     bool made_drive = false;
     WriteOutcome outcome = Write(drive, files, disk, interrupts, made_drive);
     if (!outcome.written && made_drive) disk.RemoveFolder(drive);

@@ -24,7 +24,9 @@
 //
 // SIGINT, SIGTERM and SIGHUP that come before the swap stop the write at the
 // next step: the fresh folder is removed, the old set stays, and the outcome
-// names the signal. From the swap on the write is done and runs to its end.
+// names the signal. From the swap on the write is done and runs to its end,
+// and those signals stay without effect until the process ends: a process
+// that replaced the set is never ended by them.
 //
 // A set folder that holds anything but the three data files (regular files,
 // names matched in any case) is refused, naming the entry, so that nothing

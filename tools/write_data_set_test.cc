@@ -272,6 +272,8 @@ TEST(WriteDataSet, KilledAtAnyStepTheNextPackFindsOneWholeSet) {
 // SIGINT, SIGTERM or SIGHUP before the swap: the old set as it was and
 // nothing of the write left; from the swap on, the write is done.
 TEST(WriteDataSet, ASignalAtAnyStepStopsBeforeTheSwapOrNotAtAll) {
+    struct sigaction saved {};
+    sigaction(SIGTERM, nullptr, &saved);
     for (bool can_exchange : {true, false}) {
         const long calls = CallsOfACleanWrite(true, can_exchange);
         bool stopped = false, finished = false;
@@ -279,26 +281,29 @@ TEST(WriteDataSet, ASignalAtAnyStepStopsBeforeTheSwapOrNotAtAll) {
             DriveRoot drive(OldSet());
             const std::vector<FileState> before = States(drive);
             FaultyDisk disk(step, FaultyDisk::Fault::Terminate, can_exchange);
+            sigaction(SIGTERM, &saved, nullptr);
             const WriteOutcome outcome = WriteDataSet(drive.Path(), NewFiles(), disk);
             const std::string where =
                 "step " + std::to_string(step) + (can_exchange ? "" : " without exchange");
             EXPECT_TRUE(outcome.errors.empty()) << where << ": " << outcome.errors[0];
+            struct sigaction now {};
+            sigaction(SIGTERM, nullptr, &now);
             if (outcome.written) {
                 finished = true;
                 EXPECT_EQ(outcome.interrupted, 0) << where;
                 EXPECT_TRUE(HoldsNewSet(drive)) << where;
+                EXPECT_NE(now.sa_handler, SIG_DFL) << where << ": a replaced set keeps them caught";
             } else {
                 stopped = true;
                 EXPECT_EQ(outcome.interrupted, SIGTERM) << where;
                 EXPECT_EQ(States(drive), before) << where;
+                EXPECT_EQ(now.sa_handler, saved.sa_handler) << where << ": put back";
             }
             EXPECT_EQ(Names(drive.Path()), std::vector<std::string>{"vesk"}) << where;
         }
         EXPECT_TRUE(stopped && finished);
     }
-    struct sigaction now {};
-    sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL) << "the handlers are put back";
+    sigaction(SIGTERM, &saved, nullptr);
 }
 
 // A process id that no process holds now.

@@ -42,10 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case ImportFate::QuotationTooLong:
             case ImportFate::UnbreakableRun:
             case ImportFate::AuthorTooLong: {
-                CollectionEntry alone;
-                alone.quotation = entry.quotation;
-                alone.author = entry.author;
-                FuzzCheck(BuildDataSet({alone}).Refused(), "what import leaves out pack refuses");
+                const std::vector<CollectionEntry> alone =
+                    ParseCollection(FormatEntry(entry.quotation, entry.author));
+                FuzzCheck(BuildDataSet(alone).Refused(), "what import leaves out pack refuses");
                 break;
             }
             default:
@@ -57,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<CollectionEntry> parsed = ParseCollection(collection);
     FuzzCheck(parsed.size() == kept.size(), "every entry kept reads back");
     for (std::size_t i = 0; i < parsed.size(); ++i) {
-        FuzzCheck(parsed[i].quotation == kept[i]->quotation, "the quotation reads back");
-        FuzzCheck(parsed[i].author == kept[i]->author, "the author reads back");
+        FuzzCheck(parsed[i].quotation.text == kept[i]->quotation, "the quotation reads back");
+        FuzzCheck(parsed[i].author.text == kept[i]->author, "the author reads back");
     }
     FuzzCheck(!BuildDataSet(parsed).Refused(), "pack takes every entry import keeps");
     return 0;

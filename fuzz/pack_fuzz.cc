@@ -3,7 +3,7 @@
 // The text is parsed and built into a set as pack builds it. Whatever is
 // accepted is written out and listed back: the listing reports nothing and
 // parses into the same entries, quotation and author alike, in the same
-// order; and a set packed without warnings passes vesk-data check.
+// order; and the set passes vesk-data check.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,12 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<CollectionEntry> listed = ParseCollection(listing.str());
     FuzzCheck(listed.size() == entries.size(), "every entry is listed");
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        FuzzCheck(listed[i].quotation == entries[i].quotation, "the quotation lists back");
-        FuzzCheck(listed[i].author == entries[i].author, "the author lists back");
+        FuzzCheck(listed[i].quotation.text == entries[i].quotation.text,
+                  "the quotation lists back");
+        FuzzCheck(listed[i].author.text == entries[i].author.text, "the author lists back");
     }
-    if (built.warnings.empty()) {
-        std::ostringstream findings;
-        FuzzCheck(CheckDataSet(files, "DIR", findings) == 0, "what pack wrote passes check");
-    }
+    std::ostringstream findings;
+    FuzzCheck(CheckDataSet(files, "DIR", findings) == 0, "what pack wrote passes check");
     return 0;
 }

@@ -75,7 +75,8 @@ TEST(PackedScreen, BundledCollectionShowsOneOfItsEntries) {
     ASSERT_GE(entries.size(), 150u);
     std::vector<std::string> screens;
     for (const CollectionEntry& entry : entries) {
-        screens.push_back(CompleteRun(WindowFor(entry.quotation, entry.author)).PlainText());
+        screens.push_back(
+            CompleteRun(WindowFor(entry.quotation.text, entry.author.text)).PlainText());
     }
     for (const char* when :
          {"2026-03-05 13:45:07.25", "1999-12-31 23:59:59.99", "2001-03-05 08:01:02.03"}) {

@@ -20,7 +20,7 @@ ProcessResult VeskData(std::vector<std::string> arguments) {
 TEST(VeskData, HelpAndUsage) {
     const ProcessResult help = VeskData({"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_NE(help.output.find("vesk-data pack QUOTES.txt DIR"), std::string::npos);
+    EXPECT_NE(help.output.find("vesk-data pack [--fit] FILE... DIR"), std::string::npos);
     DriveRoot drive;
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -28,6 +28,8 @@ TEST(VeskData, HelpAndUsage) {
         {"list"},
         {"check", drive.Path(), drive.Path()},
         {"pack", drive.Path()},
+        {"pack", "--fit", drive.Path()},
+        {"pack", "--fast", "quotes.txt", drive.Path()},
         {"list", drive.Path() + "/no-such-folder"},
         {"check", drive.Path() + "/no-such-folder"},
         {"pack", "quotes.txt", drive.Path() + "/no-such-folder/below"},
@@ -64,6 +66,29 @@ TEST(VeskData, PackThenVesk300ReadsIt) {
     EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
 }
 
+// Runs a shell command line with its standard error into standard output.
+ProcessResult VeskDataShell(const std::string& command) {
+    return RunProcess("/bin/sh", {.arguments = {"-c", "exec 2>&1; " + command}});
+}
+
+TEST(VeskData, PackReadsStandardInputAmongItsFiles) {
+    DriveRoot base;
+    base.RemoveVesk();
+    const std::string first = base.Path() + "/first.txt";
+    WriteHostFile(first, "First.\n-- A\n");
+    const ProcessResult packed =
+        VeskDataShell("printf 'Second.\\n-- B\\n' | '" VESK_DATA_PATH "' pack --fit '" + first +
+                      "' - '" + base.Path() + "'");
+    ASSERT_EQ(packed.exit_status, 0) << packed.output;
+    EXPECT_EQ(VeskData({"list", base.Path()}).output, "First.\n-- A\n%\nSecond.\n-- B\n");
+    const ProcessResult refused = VeskDataShell(
+        "printf 'ok\\n%%\\nbad\\t\\n' | '" VESK_DATA_PATH "' pack - '" + base.Path() + "'");
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.output,
+              "(standard input):3:4: character U+0009 (a tab) cannot be stored (only printable "
+              "ASCII, blank to '~', can)\nnothing written: 1 refusal\n");
+}
+
 TEST(VeskData, CheckStatusFollowsTheFindings) {
     DataSet set;
     set.Add("fine", "");
@@ -75,7 +100,31 @@ TEST(VeskData, CheckStatusFollowsTheFindings) {
     drive.Write(DataFileRole::Index, set.index);
     const ProcessResult broken = VeskData({"check", drive.Path()});
     EXPECT_EQ(broken.exit_status, 1);
-    EXPECT_NE(broken.output.find("record 1: rule 6:"), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("record 1 \"" + std::string(30, 'x') + "...\": rule 6:"),
+              std::string::npos)
+        << broken.output;
+}
+
+TEST(VeskData, EverySetPackWritesPassesCheck) {
+    DriveRoot drive;
+    const std::string quotes = drive.Path() + "/lesser.txt";
+    WriteHostFile(quotes, "A bell: \\x07\n-- the the the the the the the the the the x\n");
+    const ProcessResult packed =
+        VeskDataShell("'" VESK_DATA_PATH "' pack '" + quotes + "' '" + drive.Path() + "'");
+    ASSERT_EQ(packed.exit_status, 0) << packed.output;
+    EXPECT_NE(packed.output.find("lesser.txt:1:9: warning: \\x07 is a control character"),
+              std::string::npos)
+        << packed.output;
+    EXPECT_NE(packed.output.find("lesser.txt:2: warning: author of 41 characters"),
+              std::string::npos);
+    const ProcessResult checked = VeskData({"check", drive.Path()});
+    EXPECT_EQ(checked.exit_status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("record 0 \"A bell: \\x07\": print: "), std::string::npos)
+        << checked.output;
+    EXPECT_NE(checked.output.find("record 0 \"A bell: \\x07\": width: author \"the the"),
+              std::string::npos);
+    EXPECT_NE(checked.output.find("findings: 2 (0 broken rules, 2 lesser troubles)\n"),
+              std::string::npos);
 }
 
 TEST(VeskData, BundledCollectionIsWhatVesk300Reads) {

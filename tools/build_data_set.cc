@@ -1,16 +1,13 @@
 #include "tools/build_data_set.h"
 
-#include <unordered_map>
-
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "store/index_record.h"
 #include "store/minimal_coding.h"
 #include "tools/status_text.h"
+#include "tools/utf8.h"
 
 namespace {
-
-constexpr std::string_view AuthorPrefix = "-- ";
 
 std::string Number(long n) { return std::to_string(n); }
 
@@ -20,12 +17,6 @@ std::string StartRange(int record_size) {
            " KiB)";
 }
 
-PackMessage CharacterRefusal(int line, char c, std::size_t column) {
-    return {line, "character " + HexByte(static_cast<std::uint8_t>(c)) + " in column " +
-                      std::to_string(column) +
-                      " cannot be stored (only printable ASCII, blank to '~', can)"};
-}
-
 void AppendIndexRecord(std::string& index, const IndexRecord& record) {
     std::uint8_t bytes[IndexRecordSize];
     EncodeIndexRecord(record, bytes);
@@ -33,36 +24,77 @@ void AppendIndexRecord(std::string& index, const IndexRecord& record) {
 }
 
 bool Printable(char c) { return c >= ' ' && c <= '~'; }
+bool Control(std::uint8_t c) { return (c >= 0x01 && c < ' ') || c == 0x7F; }
 
-// One text file of the set being built: distinct texts laid over records.
-class TextFile {
-  public:
-    explicit TextFile(int record_size) : record_size_(record_size) {}
-
-    // The start record of `stored`, laying it out when it is new; -1 when a new
-    // text would start past the last record a start can name.
-    long StartOf(const std::string& stored, long& characters, long& bytes) {
-        const auto known = starts_.find(stored);
-        if (known != starts_.end()) return known->second;
-        const long start = static_cast<long>(bytes_.size()) / record_size_;
-        if (start > MaxStartRecord) return -1;
-        bytes_ += stored;
-        bytes_ += '\0';
-        while (bytes_.size() % static_cast<std::size_t>(record_size_) != 0) bytes_ += '\0';
-        starts_.emplace(stored, start);
-        characters += static_cast<long>(FullExpansionLength(stored));
-        bytes += static_cast<long>(stored.size());
-        return start;
+// "U+0009 (a tab)", "U+201C (“)": a character as a person can tell it.
+std::string CharacterName(char32_t code_point, std::string_view bytes) {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::string name = "U+";
+    const int first = code_point > 0xFFFFF ? 20 : code_point > 0xFFFF ? 16 : 12;
+    for (int shift = first; shift >= 0; shift -= 4) {
+        name += Digits[code_point >> shift & 0xF];
     }
+    switch (code_point) {
+        case '\t':
+            return name + " (a tab)";
+        case '\r':
+            return name + " (a carriage return)";
+        case 0x7F:
+            return name + " (delete)";
+        default:
+            break;
+    }
+    if (code_point < ' ' || (code_point >= 0x80 && code_point < 0xA0)) {
+        return name + " (a control character)";
+    }
+    return name + " (" + std::string(bytes) + ")";
+}
 
-    long Count() const { return static_cast<long>(starts_.size()); }
-    std::string Take() { return std::move(bytes_); }
+constexpr const char* WhatFits = " cannot be stored (only printable ASCII, blank to '~', can)";
 
-  private:
-    int record_size_;
-    std::string bytes_;
-    std::unordered_map<std::string, long> starts_;
-};
+// Each character of a text that cannot be stored is a refusal; a control
+// character written as an escape is a warning.
+void CheckCharacters(const EntryText& text, std::vector<PackMessage>& refusals,
+                     std::vector<PackMessage>& warnings) {
+    const std::string& bytes = text.text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (Printable(bytes[i])) continue;
+        const TextPlace& place = text.places[i];
+        const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        if (place.escaped) {
+            if (Control(byte)) {
+                warnings.push_back(
+                    {place.line, place.column,
+                     HexByte(byte, "\\x") + " is a control character; it is stored as written"});
+            } else {
+                refusals.push_back({place.line, place.column,
+                                    "byte " + HexByte(byte, "\\x") +
+                                        " cannot be stored (only printable ASCII and the control "
+                                        "characters \\x01 to \\x1F and \\x7F can)"});
+            }
+            continue;
+        }
+        const std::string_view rest = std::string_view{bytes}.substr(i);
+        const Utf8Character character = DecodeUtf8(rest);
+        if (character.length > 0) {
+            refusals.push_back(
+                {place.line, place.column,
+                 "character " +
+                     CharacterName(character.code_point,
+                                   rest.substr(0, static_cast<std::size_t>(character.length))) +
+                     WhatFits});
+            i += static_cast<std::size_t>(character.length) - 1;
+        } else if (byte < 0x80) {
+            refusals.push_back(
+                {place.line, place.column, "character " + CharacterName(byte, {}) + WhatFits});
+        } else {
+            refusals.push_back({place.line, place.column,
+                                "byte " + HexByte(byte) +
+                                    ", not part of a UTF-8 character, cannot be stored (only "
+                                    "printable ASCII, blank to '~', can)"});
+        }
+    }
+}
 
 // The offset of the first piece the window's line cut cannot break, or -1.
 long UnbreakableOffset(const std::string& quotation) {
@@ -77,134 +109,154 @@ long UnbreakableOffset(const std::string& quotation) {
     }
 }
 
-// Refusals for characters that cannot be stored: the first one of each line.
-void CheckCharacters(const CollectionEntry& entry, std::vector<PackMessage>& refusals) {
-    int reported_line = 0;
-    for (std::size_t i = 0; i < entry.quotation.size(); ++i) {
-        if (Printable(entry.quotation[i])) continue;
-        const int line = LineOfOffset(entry, i);
-        if (line == reported_line) continue;
-        reported_line = line;
-        std::size_t line_offset = 0;
-        for (const SourceLine& source : entry.quotation_lines) {
-            if (source.number == line) line_offset = source.offset;
-        }
-        refusals.push_back(CharacterRefusal(line, entry.quotation[i], i - line_offset + 1));
+void CheckQuotation(const CollectionEntry& entry, std::vector<PackMessage>& refusals) {
+    const EntryText& quotation = entry.quotation;
+    if (quotation.characters > MaxQuotationBytes) {
+        refusals.push_back({entry.first_line, 0,
+                            "quotation of " + Number(quotation.characters) +
+                                " characters; at most " + Number(MaxQuotationBytes) + " fit"});
+        return;
     }
-    for (std::size_t i = 0; i < entry.author.size(); ++i) {
-        if (Printable(entry.author[i])) continue;
-        refusals.push_back(
-            CharacterRefusal(entry.author_line, entry.author[i], i + AuthorPrefix.size() + 1));
-        break;
+    if (quotation.text.size() > static_cast<std::size_t>(MaxQuotationBytes)) return;
+    const long unbreakable = UnbreakableOffset(quotation.text);
+    if (unbreakable < 0) return;
+    const TextPlace& place = quotation.places[static_cast<std::size_t>(unbreakable)];
+    refusals.push_back({place.line, place.column,
+                        "the window cannot cut this quotation into lines: from here on, its "
+                        "first " +
+                            Number(QuotationLineLength) + " characters hold no blank"});
+}
+
+void CheckLayout(const CollectionEntry& entry, std::vector<PackMessage>& warnings) {
+    for (int line : entry.separator_like_lines) {
+        warnings.push_back({line, 0,
+                            "this line is not a separator (only \"%\" alone is, with nothing "
+                            "after it); it is packed as quotation text"});
+    }
+    if (entry.misplaced_author_line != 0) {
+        warnings.push_back({entry.misplaced_author_line, 0,
+                            "this line looks like an author line, but only a last line that "
+                            "starts with \"-- \" is one; it is packed as quotation text"});
     }
 }
 
-// Codings already made, by text: collections repeat their texts.
-using Codings = std::unordered_map<std::string, std::string>;
-
-const std::string& Coded(const std::string& text, Codings& codings) {
-    const auto known = codings.find(text);
-    if (known != codings.end()) return known->second;
-    return codings.emplace(text, MinimalCoding(text)).first->second;
-}
-
-// The stored quotation, or a refusal.
-bool CodeQuotation(const CollectionEntry& entry, Codings& codings, std::string& stored,
-                   std::vector<PackMessage>& refusals) {
-    const auto length = static_cast<long>(entry.quotation.size());
-    if (length > MaxQuotationBytes) {
-        refusals.push_back({entry.first_line, "quotation of " + Number(length) +
-                                                  " characters; at most " +
-                                                  Number(MaxQuotationBytes) + " fit"});
+// The stored form of an author not stored yet, or a refusal (false).
+bool CodeAuthor(const CollectionEntry& entry, std::string& stored,
+                std::vector<PackMessage>& refusals) {
+    const EntryText& author = entry.author;
+    const std::string characters = Number(author.characters);
+    if (!author.whole) {
+        refusals.push_back({entry.author_line, 0,
+                            "author of " + characters + " characters; at most " +
+                                Number(MaxAuthorBytes) + " bytes fit, coded"});
         return false;
     }
-    const long unbreakable = UnbreakableOffset(entry.quotation);
-    if (unbreakable >= 0) {
-        refusals.push_back({LineOfOffset(entry, static_cast<std::size_t>(unbreakable)),
-                            "the window cannot cut this quotation into lines: from character " +
-                                Number(unbreakable + 1) + " on, its first " +
-                                Number(QuotationLineLength) + " characters hold no blank"});
-        return false;
-    }
-    // Any code in a text of the longest length would have the expansion cut it.
-    stored = length == MaxQuotationBytes ? entry.quotation : Coded(entry.quotation, codings);
-    return true;
-}
-
-bool CodeAuthor(const CollectionEntry& entry, Codings& codings, std::string& stored,
-                std::vector<PackMessage>& refusals, std::vector<PackMessage>& warnings) {
-    stored = Coded(entry.author, codings);
+    stored = MinimalCoding(author.text);
     const auto bytes = static_cast<long>(stored.size());
     if (bytes > MaxAuthorBytes) {
-        refusals.push_back(
-            {entry.author_line, "author of " + Number(static_cast<long>(entry.author.size())) +
-                                    " characters needs " + Number(bytes) +
-                                    " bytes coded; at most " + Number(MaxAuthorBytes) + " fit"});
+        refusals.push_back({entry.author_line, 0,
+                            "author of " + characters + " characters needs " + Number(bytes) +
+                                " bytes coded; at most " + Number(MaxAuthorBytes) + " fit"});
         return false;
     }
-    if (static_cast<long>(entry.author.size()) > AuthorFieldWidth) {
-        warnings.push_back(
-            {entry.author_line, "author of " + Number(static_cast<long>(entry.author.size())) +
-                                    " characters is wider than the window's author field of " +
-                                    Number(AuthorFieldWidth) + " and takes another row"});
-    }
     return true;
+}
+
+void CheckAuthorWidth(const CollectionEntry& entry, std::vector<PackMessage>& warnings) {
+    if (entry.author.characters <= AuthorFieldWidth) return;
+    warnings.push_back({entry.author_line, 0,
+                        "author of " + Number(entry.author.characters) +
+                            " characters is wider than the window's author field of " +
+                            Number(AuthorFieldWidth) + " and takes another row"});
 }
 
 }  // namespace
 
+long DataSetBuilder::TextFile::Known(const std::string& text) const {
+    const auto known = starts.find(text);
+    return known == starts.end() ? -1 : known->second;
+}
+
+bool DataSetBuilder::TextFile::Room() const {
+    return static_cast<long>(bytes.size()) / record_size <= MaxStartRecord;
+}
+
+long DataSetBuilder::TextFile::Add(const std::string& text, const std::string& stored) {
+    const long start = static_cast<long>(bytes.size()) / record_size;
+    bytes += stored;
+    bytes += '\0';
+    while (bytes.size() % static_cast<std::size_t>(record_size) != 0) bytes += '\0';
+    starts.emplace(text, start);
+    return start;
+}
+
+bool DataSetBuilder::Fits(TextFile& file, const std::string& text, const char* what, int line) {
+    if (file.Known(text) >= 0 || file.Room()) return true;
+    no_room_ = {line, 0,
+                std::string("the ") + what + " file is full: a new " + what +
+                    " must start within records 0 to " + StartRange(file.record_size)};
+    return false;
+}
+
+long DataSetBuilder::Store(TextFile& file, const std::string& text, const std::string& stored) {
+    summary_.text_characters += static_cast<long>(FullExpansionLength(stored));
+    summary_.text_bytes += static_cast<long>(stored.size());
+    return file.Add(text, stored);
+}
+
+EntryOutcome DataSetBuilder::Add(const CollectionEntry& entry, std::vector<PackMessage>& refusals,
+                                 std::vector<PackMessage>& warnings) {
+    const std::size_t refused = refusals.size();
+    CheckCharacters(entry.quotation, refusals, warnings);
+    CheckCharacters(entry.author, refusals, warnings);
+    CheckQuotation(entry, refusals);
+    long author_start = entry.author.whole ? authors_.Known(entry.author.text) : -1;
+    std::string author;
+    if (author_start >= 0 || CodeAuthor(entry, author, refusals)) CheckAuthorWidth(entry, warnings);
+    CheckLayout(entry, warnings);
+    if (refusals.size() != refused) return EntryOutcome::Refused;
+
+    if (summary_.entries == MaxIndexRecords) {
+        no_room_ = {entry.first_line, 0,
+                    "a set holds at most " + Number(MaxIndexRecords) + " entries"};
+        return EntryOutcome::NoRoom;
+    }
+    const std::string& quotation = entry.quotation.text;
+    const int author_line = entry.author_line != 0 ? entry.author_line : entry.first_line;
+    if (!Fits(quotations_, quotation, "quotation", entry.first_line) ||
+        !Fits(authors_, entry.author.text, "author", author_line)) {
+        return EntryOutcome::NoRoom;
+    }
+    long quote_start = quotations_.Known(quotation);
+    if (quote_start < 0) {
+        // Any code in a text of the longest length would have the expansion cut it.
+        const bool longest = quotation.size() == static_cast<std::size_t>(MaxQuotationBytes);
+        quote_start = Store(quotations_, quotation, longest ? quotation : MinimalCoding(quotation));
+    }
+    if (author_start < 0) author_start = Store(authors_, entry.author.text, author);
+    AppendIndexRecord(
+        index_, {static_cast<std::int16_t>(quote_start), static_cast<std::int16_t>(author_start)});
+    ++summary_.entries;
+    summary_.quotations = static_cast<long>(quotations_.starts.size());
+    summary_.authors = static_cast<long>(authors_.starts.size());
+    return EntryOutcome::Packed;
+}
+
+DataSetFiles DataSetBuilder::Files() const { return {index_, quotations_.bytes, authors_.bytes}; }
+
 BuiltDataSet BuildDataSet(const std::vector<CollectionEntry>& entries) {
     BuiltDataSet built;
-    if (entries.empty()) {
-        built.refusals.push_back({0, "the collection holds no entries"});
-        return built;
-    }
-    Codings quotation_codings, author_codings;
-    TextFile quotations(QuotationRecordSize);
-    TextFile authors(AuthorRecordSize);
-    PackSummary& summary = built.summary;
+    DataSetBuilder builder;
     for (const CollectionEntry& entry : entries) {
-        ++summary.entries;
-        if (summary.entries == MaxIndexRecords + 1) {
-            built.refusals.push_back({entry.first_line, "entry " + Number(summary.entries) +
-                                                            ": the index holds at most " +
-                                                            Number(MaxIndexRecords) + " entries"});
+        if (builder.Add(entry, built.refusals, built.warnings) == EntryOutcome::NoRoom) {
+            built.refusals.push_back(builder.NoRoomReason());
+            break;
         }
-        const std::size_t refused = built.refusals.size();
-        CheckCharacters(entry, built.refusals);
-        if (built.refusals.size() != refused) continue;
-        std::string quotation, author;
-        const bool coded = CodeQuotation(entry, quotation_codings, quotation, built.refusals);
-        if (!CodeAuthor(entry, author_codings, author, built.refusals, built.warnings) || !coded) {
-            continue;
-        }
-        const long quote_start =
-            quotations.StartOf(quotation, summary.text_characters, summary.text_bytes);
-        const long author_start =
-            authors.StartOf(author, summary.text_characters, summary.text_bytes);
-        if (quote_start < 0) {
-            built.refusals.push_back(
-                {entry.first_line,
-                 "the quotation file is full: a new quotation must start within records 0 to " +
-                     StartRange(QuotationRecordSize)});
-        }
-        if (author_start < 0) {
-            built.refusals.push_back(
-                {entry.author_line != 0 ? entry.author_line : entry.first_line,
-                 "the author file is full: a new author must start within records 0 to " +
-                     StartRange(AuthorRecordSize)});
-        }
-        if (quote_start < 0 || author_start < 0) continue;
-        AppendIndexRecord(built.files.index, {static_cast<std::int16_t>(quote_start),
-                                              static_cast<std::int16_t>(author_start)});
     }
-    summary.quotations = quotations.Count();
-    summary.authors = authors.Count();
-    if (built.Refused()) {
-        built.files = {};
-        return built;
+    built.summary = builder.Summary();
+    if (built.summary.entries == 0 && !built.Refused()) {
+        built.refusals.push_back({0, 0, "the collection holds no entries"});
     }
-    built.files.quotations = quotations.Take();
-    built.files.authors = authors.Take();
+    if (!built.Refused()) built.files = builder.Files();
     return built;
 }

@@ -1,4 +1,5 @@
-// BuildDataSet: a parsed collection laid out as the three data files.
+// DataSetBuilder: parsed entries laid out as the three data files, one entry
+// at a time.
 //
 // Every entry becomes one index record, in order. Each distinct quotation and
 // each distinct author is coded once (MinimalCoding; a quotation of exactly
@@ -6,26 +7,36 @@
 // cut it) and stored once, zero-terminated and padded with zeros to whole
 // records, in order of first use. Index records point at the shared texts.
 //
-// An entry is refused, with the line it comes from, when
-// - a character is outside printable ASCII (blank to tilde);
+// An entry is refused, with every fault it has and where it lies, when
+// - a character is outside printable ASCII (blank to tilde), unless it is a
+//   control character written as an escape (\x01 to \x1F, \x7F), which is
+//   stored with a warning, as list writes it;
 // - the quotation is longer than 255 characters;
 // - the author needs more than 39 stored bytes;
 // - the window's line cut cannot break the quotation (a piece of 39 or more
-//   characters with no blank among its first 38);
-// - it is entry 65,536 or later;
-// - its new text would begin past record 32,767 of its file.
-// Where an author expands to more than 40 characters, a warning says so and the
-// entry is kept. When anything is refused the files are left empty.
+//   characters with no blank among its first 38).
+// Warnings, the entry being kept as written: an author wider than the
+// window's 40 columns, a last line that looks like a misplaced author, a line
+// that looks like a separator with blanks after its "%".
+// An entry without faults finds no room when it would be index record 65,536
+// or when a new text of it would begin past record 32,767 of its file; the set
+// is then as before it.
+//
+// The builder holds the files (at most about 450 KB) and one entry of each
+// distinct text it stored, so that its memory is bounded whatever the input.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "store/index_record.h"
 #include "tools/collection_text.h"
 #include "tools/write_data_set.h"
 
 struct PackMessage {
-    int line;  // 0 for the collection as a whole
+    int line = 0;    // 0 for the collection as a whole
+    int column = 0;  // 0 for the line as a whole
     std::string text;
 };
 
@@ -37,6 +48,47 @@ struct PackSummary {
     long text_bytes = 0;       // of the distinct texts, stored (zeros not counted)
 };
 
+enum class EntryOutcome { Packed, Refused, NoRoom };
+
+class DataSetBuilder {
+  public:
+    // Checks the next entry and lays it out. Its refusals (when Refused) and
+    // warnings are appended to the two lists. NoRoom: NoRoomReason() says why.
+    EntryOutcome Add(const CollectionEntry& entry, std::vector<PackMessage>& refusals,
+                     std::vector<PackMessage>& warnings);
+    // Why the last entry found no room, at the line of the text that did not
+    // fit.
+    const PackMessage& NoRoomReason() const { return no_room_; }
+
+    const PackSummary& Summary() const { return summary_; }
+    // The files as laid out so far.
+    DataSetFiles Files() const;
+
+  private:
+    // One file of distinct texts laid over records, found by their text.
+    struct TextFile {
+        int record_size;
+        std::string bytes;
+        std::unordered_map<std::string, long> starts;
+
+        long Known(const std::string& text) const;
+        bool Room() const;
+        long Add(const std::string& text, const std::string& stored);
+    };
+
+    bool Fits(TextFile& file, const std::string& text, const char* what, int line);
+    long Store(TextFile& file, const std::string& text, const std::string& stored);
+
+    TextFile quotations_{QuotationRecordSize, {}, {}};
+    TextFile authors_{AuthorRecordSize, {}, {}};
+    std::string index_;
+    PackSummary summary_;
+    PackMessage no_room_;
+};
+
+// The whole collection at once, as pack builds it without --fit: when any
+// entry is refused or finds no room (the last refusal says so, and nothing
+// after it is taken), the files are left empty.
 struct BuiltDataSet {
     DataSetFiles files;
     std::vector<PackMessage> refusals;

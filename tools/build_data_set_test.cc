@@ -84,34 +84,93 @@ struct Refusal {
     const char* name;
     std::string text;
     int line;
+    int column;
     const char* reason;  // a part of the message
 };
 
-TEST(BuildDataSet, RefusesWithTheLineAndWritesNothing) {
+TEST(BuildDataSet, RefusesWithTheLineAndColumnAndWritesNothing) {
     const std::string run38(QuotationLineLength, 'w');
     const Refusal refusals[] = {
-        {"no entries", "%\n\n%\n", 0, "no entries"},
-        {"tab in a quotation", "ok\n%\nfine\nbad\there\n-- A\n", 4, "0x09 in column 4"},
-        {"byte above 0x7E", "caf\xC3\xA9\n", 1, "0xC3 in column 4"},
-        {"DEL in an author", "x\n-- A\x7F\n", 2, "0x7F in column 5"},
+        {"no entries", "%\n\n%\n", 0, 0, "no entries"},
+        {"tab in a quotation", "ok\n%\nfine\nbad\there\n-- A\n", 4, 4, "U+0009 (a tab)"},
+        {"UTF-8 letter", "caf\xC3\xA9\n", 1, 4, "character U+00E9 (\xC3\xA9) cannot be stored"},
+        {"columns count characters", "\xE2\x80\x9CHi\xE2\x80\x9D\n", 1, 1, "U+201C (\xE2\x80\x9C)"},
+        {"a Latin-1 byte", "caf\xE9 au lait\n", 1, 4, "byte 0xE9, not part of a UTF-8 character"},
+        {"DEL in an author", "x\n-- A\x7F\n", 2, 5, "U+007F (delete)"},
+        {"an escaped byte from 0x80", "x\n-- A\\x80\n", 2, 5, "byte \\x80 cannot be stored"},
+        {"an escaped zero", "x\\x00\n", 1, 2, "byte \\x00 cannot be stored"},
         {"quotation of 256 characters", "ok\n%\n" + std::string(MaxQuotationBytes + 1, 'a') + "\n",
-         3, "256 characters"},
+         3, 0, "256 characters"},
         {"author of 40 uncodable bytes", "x\n-- " + std::string(MaxAuthorBytes + 1, 'q') + "\n", 2,
-         "needs 40 bytes"},
+         0, "needs 40 bytes"},
         {"a run of 39 non-blanks",
-         "short words then " + std::string(QuotationLineLength + 1, 'z') + "\n", 1, "cannot cut"},
+         "short words then " + std::string(QuotationLineLength + 1, 'z') + "\n", 1, 18,
+         "cannot cut"},
         {"a run of 38 that does not end the text",
-         "ab\n" + run38 + " end of text after it, long enough\n", 2, "cannot cut"},
+         "ab\n" + run38 + " end of text after it, long enough\n", 2, 1, "cannot cut"},
     };
     for (const Refusal& r : refusals) {
         const BuiltDataSet built = Build(r.text);
         ASSERT_TRUE(built.Refused()) << r.name;
         EXPECT_EQ(built.refusals[0].line, r.line) << r.name;
+        EXPECT_EQ(built.refusals[0].column, r.column) << r.name;
         EXPECT_NE(built.refusals[0].text.find(r.reason), std::string::npos)
             << r.name << ": " << built.refusals[0].text;
         EXPECT_TRUE(built.files.index.empty() && built.files.quotations.empty() &&
                     built.files.authors.empty())
             << r.name;
+    }
+}
+
+TEST(BuildDataSet, EveryFaultOfAnEntryInOnePass) {
+    const std::string text = "\tTabbed \xE2\x80\x9Cquoted\xE2\x80\x9D\n" + std::string(250, 'x') +
+                             "\n-- caf\xC3\xA9 " + std::string(40, 'q') + "\n%\nfine\n";
+    const BuiltDataSet built = Build(text);
+    std::vector<std::pair<int, int>> places;
+    for (const PackMessage& refusal : built.refusals)
+        places.emplace_back(refusal.line, refusal.column);
+    const std::vector<std::pair<int, int>> expected = {
+        {1, 1}, {1, 9}, {1, 16},  // the tab and the two curly quotes
+        {3, 7},                   // the author's letter
+        {1, 0},                   // the quotation's length
+        {3, 0},                   // the author's length
+    };
+    EXPECT_EQ(places, expected);
+    ASSERT_EQ(built.refusals.size(), expected.size());
+    EXPECT_NE(built.refusals[4].text.find("quotation of 267 characters"), std::string::npos)
+        << built.refusals[4].text;
+}
+
+struct Warning {
+    const char* name;
+    std::string text;
+    std::string quotation;  // as stored, expanded
+    int line;
+    int column;
+    const char* reason;
+};
+
+TEST(BuildDataSet, WarnsAndPacksAsWritten) {
+    const Warning warnings[] = {
+        {"separator with a blank after it", "One\n% \nTwo\n-- A\n", "One %  Two", 2, 0,
+         "not a separator"},
+        {"a tab written as an escape", "One\n%\\x09\n", "One %\t", 2, 2, "control character"},
+        {"--Name", "Quote\n--Name\n", "Quote --Name", 2, 0, "looks like an author line"},
+        {"indented author", "Quote\n   -- Name\n", "Quote    -- Name", 2, 0,
+         "looks like an author line"},
+        {"an escaped bell", "Ring \\x07!\n", "Ring \x07!", 1, 6, "control character"},
+    };
+    for (const Warning& w : warnings) {
+        const BuiltDataSet built = Build(w.text);
+        ASSERT_FALSE(built.Refused()) << w.name << ": " << built.refusals[0].text;
+        ASSERT_EQ(built.warnings.size(), 1u) << w.name;
+        EXPECT_EQ(built.warnings[0].line, w.line) << w.name;
+        EXPECT_EQ(built.warnings[0].column, w.column) << w.name;
+        EXPECT_NE(built.warnings[0].text.find(w.reason), std::string::npos)
+            << w.name << ": " << built.warnings[0].text;
+        const std::string stored =
+            StoredAt(built.files.quotations, 4, RecordNumberAt(built.files.index, 0));
+        EXPECT_EQ(ExpandText(ShortText(stored)).View(), w.quotation) << w.name;
     }
 }
 

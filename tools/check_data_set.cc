@@ -19,8 +19,10 @@
 namespace {
 
 struct Finding {
-    const char* rule;  // "1" to "6", "cut", "width" or "print"
+    const char* rule;  // "1" to "6", or a lesser trouble: "cut", "width" or "print"
     std::string text;
+
+    bool BreaksARule() const { return rule[0] >= '1' && rule[0] <= '9'; }
 };
 
 // What one stored text at one start record gives; the same for every record
@@ -29,14 +31,44 @@ struct TextCheck {
     bool readable = false;
     long stored_bytes = 0;
     long characters = 0;
+    std::string shown;  // how findings name the text: an author whole, a quotation's first words
     std::vector<Finding> findings;
 };
 
-void CheckBytes(const char* what, const ShortText& stored, const ShortText& expanded,
+// The text with the bytes that cannot be shown as \xHH.
+std::string Shown(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        if (c >= ' ' && c <= '~') {
+            shown += c;
+        } else {
+            shown += HexByte(static_cast<std::uint8_t>(c), "\\x");
+        }
+    }
+    return shown;
+}
+
+// The first words of a quotation, as a record is named by: up to four words,
+// cut short after 30 characters.
+std::string FirstWords(std::string_view quotation) {
+    constexpr std::size_t Words = 4, Characters = 30;
+    std::size_t end = 0;
+    for (std::size_t words = 0; words < Words && end < quotation.size(); ++words) {
+        const std::size_t blank = quotation.find(' ', quotation.find_first_not_of(' ', end));
+        end = blank == std::string_view::npos ? quotation.size() : blank;
+    }
+    std::string words = "\"";
+    words += Shown(quotation.substr(0, std::min(end, Characters)));
+    if (end < quotation.size() || end > Characters) words += "...";
+    words += '"';
+    return words;
+}
+
+void CheckBytes(const std::string& what, const ShortText& stored, const ShortText& expanded,
                 std::vector<Finding>& findings) {
     for (int i = 1; i <= stored.Length(); ++i) {
         if (stored.At(i) == NoFragmentByte) {
-            findings.push_back({"5", std::string(what) + " byte " + std::to_string(i) + " is " +
+            findings.push_back({"5", what + ": stored byte " + std::to_string(i) + " is " +
                                          HexByte(NoFragmentByte) + ", which has no fragment"});
             break;
         }
@@ -44,8 +76,8 @@ void CheckBytes(const char* what, const ShortText& stored, const ShortText& expa
     for (int i = 1; i <= expanded.Length(); ++i) {
         const std::uint8_t c = expanded.At(i);
         if (c < ' ' || c == 0x7F) {
-            findings.push_back({"print", std::string(what) + " character " + std::to_string(i) +
-                                             " is " + HexByte(c) + ", not a printable character"});
+            findings.push_back({"print", what + ": character " + std::to_string(i) + " is " +
+                                             HexByte(c) + ", not a printable character"});
             break;
         }
     }
@@ -64,6 +96,12 @@ Finding ReadFailure(const char* what, std::int16_t start, const IoStatus& status
 // Takes the outcome of reading one text and makes the checks that quotations
 // and authors share; returns the text expanded, or nothing when it could not
 // be read.
+// A quotation is named by its record (with its first words), an author by
+// its text.
+std::string Subject(const char* what, const TextCheck& check) {
+    return std::string(what) == "author" ? "author \"" + check.shown + "\"" : "the quotation";
+}
+
 std::optional<ShortText> CheckStoredText(const char* what, int maximum, const IoStatus& status,
                                          const ShortText& stored, bool cut, std::int16_t start,
                                          TextCheck& check) {
@@ -71,16 +109,17 @@ std::optional<ShortText> CheckStoredText(const char* what, int maximum, const Io
         check.findings.push_back(ReadFailure(what, start, status));
         return std::nullopt;
     }
-    if (cut) {
-        check.findings.push_back({"4", std::string(what) + " at record " + std::to_string(start) +
-                                           " has more than " + std::to_string(maximum) +
-                                           " bytes before its zero"});
-    }
     check.readable = true;
     check.stored_bytes = stored.Length();
     check.characters = static_cast<long>(FullExpansionLength(stored.View()));
     const ShortText expanded = ExpandText(stored);
-    CheckBytes(what, stored, expanded, check.findings);
+    check.shown =
+        std::string(what) == "author" ? Shown(expanded.View()) : FirstWords(expanded.View());
+    if (cut) {
+        check.findings.push_back({"4", Subject(what, check) + " has more than " +
+                                           std::to_string(maximum) + " bytes before its zero"});
+    }
+    CheckBytes(Subject(what, check), stored, expanded, check.findings);
     return expanded;
 }
 
@@ -95,15 +134,15 @@ TextCheck CheckQuotation(DataSetReader& set, std::int16_t start) {
     const ShortText& expanded = *read;
     const LineCount lines = CountLines(expanded);
     if (lines.forced_cuts > 0) {
-        check.findings.push_back({"6", "quotation at record " + std::to_string(start) +
-                                           " cannot be cut into window lines: a piece of " +
-                                           std::to_string(QuotationLineLength + 1) +
-                                           " or more characters has no blank among its first " +
-                                           std::to_string(QuotationLineLength)});
+        check.findings.push_back(
+            {"6", "the quotation cannot be cut into window lines: a piece of " +
+                      std::to_string(QuotationLineLength + 1) +
+                      " or more characters has no blank among its first " +
+                      std::to_string(QuotationLineLength)});
     }
     if (HoldsCodes(stored.View()) && check.characters > MaxCodedExpansion) {
-        check.findings.push_back({"cut", "quotation at record " + std::to_string(start) +
-                                             " expands to " + std::to_string(check.characters) +
+        check.findings.push_back({"cut", "the quotation expands to " +
+                                             std::to_string(check.characters) +
                                              " characters; the window shows the first " +
                                              std::to_string(MaxCodedExpansion)});
     }
@@ -120,7 +159,7 @@ TextCheck CheckAuthor(DataSetReader& set, std::int16_t start) {
     if (!read) return check;
     const ShortText& expanded = *read;
     if (expanded.Length() > AuthorFieldWidth) {
-        check.findings.push_back({"width", "author at record " + std::to_string(start) + " is " +
+        check.findings.push_back({"width", Subject("author", check) + " is " +
                                                std::to_string(expanded.Length()) +
                                                " characters wide; the author field holds " +
                                                std::to_string(AuthorFieldWidth)});
@@ -136,8 +175,9 @@ class TextChecks {
     TextChecks(DataSetReader& set, DataFileRole file, CheckFunction check)
         : set_(set), file_(file), check_(check) {}
 
-    // The findings for a start record, rule 3 included.
-    void Check(std::int16_t start, const char* field, std::vector<Finding>& findings) {
+    // The findings for a start record, rule 3 included; the text's check, or
+    // nothing when the start lies outside the file.
+    const TextCheck* Check(std::int16_t start, const char* field, std::vector<Finding>& findings) {
         const std::uint32_t records = set_.State(file_).records;
         if (start < 0 || static_cast<std::uint32_t>(start) >= records) {
             findings.push_back(
@@ -145,7 +185,7 @@ class TextChecks {
                           (start < 0 ? " is negative"
                                      : " is not below the " + std::to_string(records) +
                                            " whole records of the " + SetFileRole(file_))});
-            return;
+            return nullptr;
         }
         auto [at, fresh] = checks_.try_emplace(start);
         TextCheck* check = &at->second;
@@ -158,6 +198,7 @@ class TextChecks {
             }
         }
         findings.insert(findings.end(), check->findings.begin(), check->findings.end());
+        return &*check;
     }
 
     long Texts() const { return texts_; }
@@ -180,12 +221,13 @@ int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& ou
     DataSetReader set(files);
     set.Open();
     long findings = 0;
+    long broken = 0;
     for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
         if (set.IsOpen(file)) continue;
         out << SetFileRole(file) << ": rule 1: " << SetFileHostName(drive, file)
             << " cannot be opened as vesk300 opens it: " << DescribeStatus(set.State(file).open)
             << '\n';
-        ++findings;
+        ++findings, ++broken;
     }
     const std::uint32_t records =
         set.IsOpen(DataFileRole::Index) ? set.State(DataFileRole::Index).records : 0;
@@ -198,7 +240,7 @@ int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& ou
                                    " on are never shown (nor checked) and others are drawn from "
                                    "a smaller range")
             << '\n';
-        ++findings;
+        ++findings, ++broken;
     }
     TextChecks quotations(set, DataFileRole::Quotation, CheckQuotation);
     TextChecks authors(set, DataFileRole::Author, CheckAuthor);
@@ -207,17 +249,21 @@ int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& ou
     for (std::uint32_t record = 0; record < drawn; ++record) {
         found.clear();
         IndexRecord entry;
+        const TextCheck* quotation = nullptr;
         if (const IoStatus status = set.ReadIndex(record, entry); !status.Ok()) {
             found.push_back({"1", "cannot be read: " + DescribeStatus(status)});
         } else {
             if (set.IsOpen(DataFileRole::Quotation))
-                quotations.Check(entry.quote_start, "QuoteStart", found);
+                quotation = quotations.Check(entry.quote_start, "QuoteStart", found);
             if (set.IsOpen(DataFileRole::Author))
                 authors.Check(entry.author_start, "AuthorStart", found);
         }
         for (const Finding& finding : found) {
-            out << "record " << record << ": " << (finding.rule[1] == '\0' ? "rule " : "")
-                << finding.rule << ": " << finding.text << '\n';
+            out << "record " << record;
+            if (quotation != nullptr && quotation->readable) out << ' ' << quotation->shown;
+            out << ": " << (finding.BreaksARule() ? "rule " : "") << finding.rule << ": "
+                << finding.text << '\n';
+            if (finding.BreaksARule()) ++broken;
         }
         findings += static_cast<long>(found.size());
     }
@@ -237,6 +283,12 @@ int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& ou
         << set.State(DataFileRole::Quotation).bytes << ", authors "
         << set.State(DataFileRole::Author).bytes << ")\n"
         << "coding: saves " << Percent(characters - stored, characters) << " of the text bytes\n"
-        << "findings: " << findings << '\n';
-    return findings == 0 ? 0 : 1;
+        << "findings: " << findings;
+    if (findings > 0) {
+        out << " (" << broken << (broken == 1 ? " broken rule, " : " broken rules, ")
+            << findings - broken
+            << (findings - broken == 1 ? " lesser trouble)" : " lesser troubles)");
+    }
+    out << '\n';
+    return broken == 0 ? 0 : 1;
 }

@@ -16,14 +16,15 @@
 //          which the window shows the first 254;
 //   width  an author wider than the window's 40-column author field;
 //   print  a character that is not printable (below blank, or DEL).
-// Each finding names the index record (or the file) and the rule. Records
-// from 65,535 on, which are never drawn, are not checked (rule 2 says so
-// once). A summary follows: records, distinct texts, bytes, and the share the
-// coding saves.
+// Each finding names the index record (counted from 0, as list counts them,
+// with the first words of its quotation) or the file, and the rule; an author
+// is named by its text. Records from 65,535 on, which are never drawn, are not
+// checked (rule 2 says so once). A summary follows: records, distinct texts,
+// bytes, the share the coding saves, and the findings.
 //
 // The files are opened through `files`; `drive` is the drive root the
-// messages name them under. Returns 0 for a clean set, 1 when anything was
-// found.
+// messages name them under. Returns 1 when a rule is broken, else 0 (lesser
+// troubles are reported all the same), so that every set pack writes passes.
 #pragma once
 
 #include <iosfwd>

@@ -71,10 +71,11 @@ struct Case {
     const char* name;
     std::function<void(DataSet&)> edit_set;        // before the files are made
     std::function<void(MemoryFiles&)> edit_files;  // after
-    const char* finding;                           // a line of the output starts with it
+    std::string finding;                           // a line of the output starts with it
+    int status = 1;                                // 0 for a lesser trouble
 };
 
-TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
+TEST(CheckDataSet, FindsEachTroubleWithItsRecordAndText) {
     const Case cases[] = {
         {"rule 1: a missing file", nullptr,
          [](MemoryFiles& f) { File(f, DataFileRole::Author).open_error = 2; },
@@ -99,48 +100,53 @@ TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
          "record 1: rule 3: QuoteStart -1 is negative"},
         {"rule 3: an AuthorStart past the file",
          [](DataSet& s) { s.index[10] = static_cast<char>(s.authors.size() / 2); }, nullptr,
-         "record 2: rule 3: AuthorStart"},
+         "record 2 \"Well done is better...\": rule 3: AuthorStart"},
         {"rule 4: a quotation of 256 bytes",
          [](DataSet& s) {
              const std::int16_t start = s.AddQuote(std::string(MaxQuotationBytes + 1, 'a'));
              s.AddIndex(start, 0);
          },
-         nullptr, "record 3: rule 4: "},
+         nullptr,
+         "record 3 \"" + std::string(30, 'a') + "...\": rule 4: the quotation has more than 255"},
         {"rule 4: an author of 40 bytes",
          [](DataSet& s) { s.AddIndex(0, s.AddAuthor(std::string(MaxAuthorBytes + 1, 'b'))); },
-         nullptr, "record 3: rule 4: "},
+         nullptr,
+         "record 3 \"The only way to...\": rule 4: author \"" + std::string(MaxAuthorBytes, 'b') +
+             "\" has more than 39 bytes"},
         {"rule 4: no zero before the end of the file",
          [](DataSet& s) {
              while (s.quotes.size() % 4 != 0) s.quotes += '\0';
              s.AddIndex(static_cast<std::int16_t>(s.quotes.size() / 4), 0);
              s.quotes += "abcd";  // a last record without a zero
          },
-         nullptr, "record 3: rule 4: "},
+         nullptr, "record 3: rule 4: quotation at record "},
         {"rule 4: the zero in the short final piece",
          [](DataSet& s) {
              while (s.quotes.size() % 4 != 0) s.quotes += '\0';
              s.AddIndex(static_cast<std::int16_t>(s.quotes.size() / 4), 0);
              s.quotes += std::string("abcd\0", 5);
          },
-         nullptr, "record 3: rule 4: "},
+         nullptr, "record 3: rule 4: quotation at record "},
         {"rule 5: a byte 0xFF",
          [](DataSet& s) {
              s.AddIndex(
                  s.AddQuote("bad " + std::string(1, static_cast<char>(NoFragmentByte)) + " byte"),
                  0);
          },
-         nullptr, "record 3: rule 5: "},
+         nullptr, "record 3 \"bad  byte\": rule 5: the quotation: stored byte 5 is 0xFF"},
         {"rule 6: a run of 39 non-blanks",
          [](DataSet& s) {
              s.AddIndex(s.AddQuote("ab " + std::string(QuotationLineLength + 1, 'c')), 0);
          },
-         nullptr, "record 3: rule 6: "},
+         nullptr,
+         "record 3 \"ab " + std::string(27, 'c') +
+             "...\": rule 6: the quotation cannot be cut into window lines"},
         {"rule 6: made by codes",
          [](DataSet& s) {
              // Codes of "to" and literal letters: 40 characters, no blank.
              s.AddIndex(s.AddQuote(std::string(9, '\xFA') + "tototo" + std::string(8, '\xFA')), 0);
          },
-         nullptr, "record 3: rule 6: "},
+         nullptr, "record 3 \"tototototototototototototototo...\": rule 6: "},
         {"cut: a coded quotation of 255 characters",
          [](DataSet& s) {
              std::string text;
@@ -148,19 +154,23 @@ TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
              text.resize(MaxQuotationBytes);
              s.AddIndex(s.AddQuote(MinimalCoding(text)), 0);
          },
-         nullptr, "record 3: cut: "},
+         nullptr, "record 3 \"the and the and...\": cut: the quotation expands to 255 characters",
+         0},
         {"width: an author of 41 characters",
          [](DataSet& s) {
              std::string author;
              for (int i = 0; i < 10; ++i) author += "the ";
              s.AddIndex(0, s.AddAuthor(MinimalCoding(author + "x")));
          },
-         nullptr, "record 3: width: "},
+         nullptr,
+         "record 3 \"The only way to...\": width: author \"the the the the the the the the the the "
+         "x\" is 41 characters wide",
+         0},
         {"width: coded wide",
          [](DataSet& s) { s.AddIndex(0, s.AddAuthor(std::string(11, '\x80'))); }, nullptr,
-         "record 3: width: "},
+         "record 3 \"The only way to...\": width: author \"", 0},
         {"print: a bell in a quotation", [](DataSet& s) { s.AddIndex(s.AddQuote("ring \x07"), 0); },
-         nullptr, "record 3: print: "},
+         nullptr, "record 3 \"ring \\x07\": print: the quotation: character 6 is 0x07", 0},
     };
     for (const Case& c : cases) {
         DataSet set = CleanSet();
@@ -169,10 +179,15 @@ TEST(CheckDataSet, FindsEachBrokenRuleWithItsRecord) {
         AddToMemory(set, files);
         if (c.edit_files) c.edit_files(files);
         const Checked checked = Check(files);
-        EXPECT_EQ(checked.status, 1) << c.name << '\n' << checked.output;
+        EXPECT_EQ(checked.status, c.status) << c.name << '\n' << checked.output;
         EXPECT_TRUE(HasLineStartingWith(checked.output, c.finding)) << c.name << '\n'
                                                                     << checked.output;
-        EXPECT_EQ(checked.output.find("findings: 0\n"), std::string::npos) << c.name;
+        EXPECT_NE(checked.output.find(c.status == 0 ? "findings: 1 (0 broken rules, 1 lesser "
+                                                      "trouble)\n"
+                                                    : " broken rule"),
+                  std::string::npos)
+            << c.name << '\n'
+            << checked.output;
     }
 }
 
@@ -182,8 +197,9 @@ TEST(CheckDataSet, SharedBrokenTextIsFoundForEveryRecord) {
     set.AddIndex(bad, 0);
     set.AddIndex(bad, 1);
     const Checked checked = Check(set);
-    EXPECT_NE(checked.output.find("record 3: rule 4"), std::string::npos);
-    EXPECT_NE(checked.output.find("record 4: rule 4"), std::string::npos);
+    const std::string name = "\"" + std::string(30, 'x') + "...\": rule 4";
+    EXPECT_NE(checked.output.find("record 3 " + name), std::string::npos) << checked.output;
+    EXPECT_NE(checked.output.find("record 4 " + name), std::string::npos);
     EXPECT_NE(checked.output.find("quotations: 4 texts"), std::string::npos) << checked.output;
 }
 
@@ -244,7 +260,9 @@ TEST(CheckDataSet, StopsAtTheLastRecordThatCanBeDrawn) {
         << checked.output;
     EXPECT_LE(index.highest_byte_read, 65535u * 4 + ReadBlockSize);
     EXPECT_GE(index.highest_byte_read, 65535u * 4);
-    EXPECT_NE(checked.output.find("findings: 1\n"), std::string::npos) << checked.output;
+    EXPECT_NE(checked.output.find("findings: 1 (1 broken rule, 0 lesser troubles)\n"),
+              std::string::npos)
+        << checked.output;
 }
 
 TEST(CheckDataSet, FindsTheSetOnTheHostUnderUpperCaseNames) {

@@ -1,6 +1,9 @@
 #include "tools/collection_text.h"
 
+#include <algorithm>
+
 #include "tools/status_text.h"
+#include "tools/utf8.h"
 
 namespace {
 
@@ -13,31 +16,152 @@ int HexDigit(char c) {
     return -1;
 }
 
-// The text of one line with its escapes decoded: "\\" is one backslash,
-// "\xHH" the byte HH; any other backslash stays as typed.
-std::string Decoded(std::string_view line) {
-    std::string text;
-    text.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size()) {
-            if (line[i + 1] == '\\') {
-                text += '\\';
-                ++i;
-                continue;
-            }
-            if (line[i + 1] == 'x' && i + 3 < line.size() && HexDigit(line[i + 2]) >= 0 &&
-                HexDigit(line[i + 3]) >= 0) {
-                text += static_cast<char>(HexDigit(line[i + 2]) * 16 + HexDigit(line[i + 3]));
-                i += 3;
-                continue;
-            }
-        }
-        text += line[i];
+bool Printable(char c) { return c >= ' ' && c <= '~'; }
+
+void Append(EntryText& text, char byte, const TextPlace& place) {
+    if (text.text.size() < MaxHeldTextBytes) {
+        text.text += byte;
+        text.places.push_back(place);
+    } else {
+        text.whole = false;
     }
-    return text;
 }
 
-bool Printable(char c) { return c >= ' ' && c <= '~'; }
+// Appends one line (or the rest of an author line, from `column` on) with its
+// escapes decoded: "\\" is one backslash, "\xHH" the byte HH; any other
+// backslash stays as typed. `more` bytes of the line were not handed over.
+void AppendLine(std::string_view line, int number, int column, long more, EntryText& text) {
+    for (std::size_t i = 0; i < line.size(); ++column) {
+        ++text.characters;
+        const TextPlace place{number, column, false};
+        const std::string_view rest = line.substr(i);
+        if (rest.starts_with("\\\\")) {
+            Append(text, '\\', {number, column, true});
+            i += 2;
+        } else if (rest.size() >= 4 && rest.starts_with("\\x") && HexDigit(rest[2]) >= 0 &&
+                   HexDigit(rest[3]) >= 0) {
+            Append(text, static_cast<char>(HexDigit(rest[2]) * 16 + HexDigit(rest[3])),
+                   {number, column, true});
+            i += 4;
+        } else if (const int length = DecodeUtf8(rest).length; length > 0) {
+            for (int k = 0; k < length; ++k) Append(text, rest[static_cast<std::size_t>(k)], place);
+            i += static_cast<std::size_t>(length);
+        } else {
+            Append(text, line[i], place);
+            ++i;
+        }
+    }
+    if (more > 0) {
+        text.characters += more;
+        text.whole = false;
+    }
+}
+
+// "%" and then nothing but `blanks`.
+bool PercentThen(std::string_view line, const char* blanks) {
+    return line.starts_with('%') && line.find_first_not_of(blanks, 1) == std::string_view::npos;
+}
+
+bool LooksLikeSeparator(std::string_view line) {
+    return line.size() > 1 && PercentThen(line, " \t");
+}
+
+// A line that is no author line but reads as one that was meant: after any
+// blanks and tabs, dashes ("--" or an em dash) and then more than blanks.
+bool LooksLikeAuthor(std::string_view line) {
+    if (line.starts_with(AuthorPrefix)) return false;
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    if (line.starts_with("--")) {
+        line.remove_prefix(2);
+    } else if (line.starts_with("\xE2\x80\x94")) {
+        line.remove_prefix(3);
+    } else {
+        return false;
+    }
+    return line.find_first_not_of(" \t-") != std::string_view::npos;
+}
+
+}  // namespace
+
+void CollectionParser::AppendPending() {
+    EntryText& quotation = entry_.quotation;
+    if (quotation_started_) {
+        // A joining blank after the line before and after each empty line.
+        const int line_before = pending_line_ - empty_before_pending_ - 1;
+        for (int i = 0; i <= empty_before_pending_; ++i) {
+            const int column =
+                i > 0 || quotation.places.empty() ? 1 : quotation.places.back().column + 1;
+            ++quotation.characters;
+            Append(quotation, ' ', {line_before + i, column, false});
+        }
+    }
+    quotation_started_ = true;
+    AppendLine(pending_, pending_line_, 1, pending_more_, quotation);
+}
+
+bool CollectionParser::TakeLine(std::string_view line, long more) {
+    ++line_number_;
+    if (line == "%" && more == 0) return Finish();
+    if (line.empty() && more == 0) {
+        if (in_entry_) ++empty_after_pending_;
+        return false;
+    }
+    if (!in_entry_) {
+        in_entry_ = true;
+        entry_.first_line = line_number_;
+    } else {
+        AppendPending();
+    }
+    if (LooksLikeSeparator(line) && entry_.quotation.whole) {
+        entry_.separator_like_lines.push_back(line_number_);
+    }
+    pending_.assign(line);
+    pending_more_ = more;
+    pending_line_ = line_number_;
+    empty_before_pending_ = empty_after_pending_;
+    empty_after_pending_ = 0;
+    return false;
+}
+
+bool CollectionParser::End() { return Finish(); }
+
+bool CollectionParser::Finish() {
+    if (!in_entry_) return false;
+    const std::string_view last = pending_;
+    if (last.starts_with(AuthorPrefix)) {
+        entry_.author_line = pending_line_;
+        AppendLine(last.substr(AuthorPrefix.size()), pending_line_,
+                   static_cast<int>(AuthorPrefix.size()) + 1, pending_more_, entry_.author);
+    } else {
+        AppendPending();
+        if (LooksLikeAuthor(pending_)) entry_.misplaced_author_line = pending_line_;
+    }
+    done_ = std::move(entry_);
+    entry_ = {};
+    in_entry_ = false;
+    quotation_started_ = false;
+    empty_after_pending_ = 0;
+    return true;
+}
+
+std::vector<CollectionEntry> ParseCollection(std::string_view text) {
+    std::vector<CollectionEntry> entries;
+    CollectionParser parser;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
+        if (parser.TakeLine(line)) entries.push_back(parser.Entry());
+        start = next;
+    }
+    if (parser.End()) entries.push_back(parser.Entry());
+    return entries;
+}
+
+namespace {
 
 void AppendEscaped(std::string_view text, std::string& out) {
     for (char c : text) {
@@ -51,78 +175,12 @@ void AppendEscaped(std::string_view text, std::string& out) {
     }
 }
 
-// True for "%" followed by nothing but blanks: a separator, or a line that
-// looks like one.
-bool LooksLikeSeparator(std::string_view text) {
-    return text.starts_with('%') && text.find_first_not_of(' ', 1) == std::string_view::npos;
-}
-
-struct Line {
-    std::string_view text;
-    int number;
-};
-
-void FinishEntry(std::vector<Line>& lines, std::vector<CollectionEntry>& entries) {
-    while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
-    std::size_t first = 0;
-    while (first < lines.size() && lines[first].text.empty()) ++first;
-    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
-    if (lines.empty()) return;
-    CollectionEntry entry;
-    entry.first_line = lines.front().number;
-    std::size_t quotation_end = lines.size();
-    if (lines.back().text.starts_with(AuthorPrefix)) {
-        entry.author = Decoded(lines.back().text.substr(AuthorPrefix.size()));
-        entry.author_line = lines.back().number;
-        --quotation_end;
-    }
-    for (std::size_t i = 0; i < quotation_end; ++i) {
-        if (i > 0) entry.quotation += ' ';
-        entry.quotation_lines.push_back({lines[i].number, entry.quotation.size()});
-        entry.quotation += Decoded(lines[i].text);
-    }
-    entries.push_back(std::move(entry));
-    lines.clear();
-}
-
 }  // namespace
-
-std::vector<CollectionEntry> ParseCollection(std::string_view text) {
-    std::vector<CollectionEntry> entries;
-    std::vector<Line> lines;
-    int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
-        ++number;
-        if (line == "%") {
-            FinishEntry(lines, entries);
-        } else {
-            lines.push_back({line, number});
-        }
-        start = next;
-    }
-    FinishEntry(lines, entries);
-    return entries;
-}
-
-int LineOfOffset(const CollectionEntry& entry, std::size_t offset) {
-    int line = entry.first_line;
-    for (const SourceLine& source : entry.quotation_lines) {
-        if (source.offset > offset) break;
-        line = source.number;
-    }
-    return line;
-}
 
 std::string FormatEntry(std::string_view quotation, std::string_view author) {
     std::string text;
     text.reserve(quotation.size() + author.size() + 5);
-    if (LooksLikeSeparator(quotation)) {
+    if (PercentThen(quotation, " ")) {
         text += "\\x25";
         quotation.remove_prefix(1);
     }

@@ -11,36 +11,84 @@
 //   hexadecimal digits) the byte HH; a backslash followed by anything else
 //   stays a backslash as typed. Escapes are decoded within each line, after the
 //   line is known as a separator, author or quotation line.
-// - Empty lines at the start and at the end of an entry are not part of it, so
-//   entries may be set apart by empty lines; a stretch of nothing but empty
-//   lines (before the first "%", after the last one, between two "%" in a row)
-//   is not an entry.
-// ParseCollection reads any bytes and never fails; it only splits. What may be
-// stored is judged by the packer.
+// - Empty lines at the start and at the end of an entry are not part of it, nor
+//   are those between the quotation and the author line, so entries may be set
+//   apart by empty lines; a stretch of nothing but empty lines (before the first
+//   "%", after the last one, between two "%" in a row) is not an entry.
+//
+// CollectionParser takes a collection a line at a time and holds only the entry
+// it is in, and of a text only its first MaxHeldTextBytes bytes (more than any
+// text that can be stored), so that any input is read in bounded memory.
+// ParseCollection parses a whole text at once. Neither judges what may be
+// stored: that is the packer's.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Where a joined quotation line came from: its line number (from 1) and the
-// offset of its first character in the quotation.
-struct SourceLine {
-    int number;
-    std::size_t offset;
+// Where a byte of an entry's text was written: its line (from 1) and the
+// column of its character in that line (from 1, counting a UTF-8 sequence or
+// an escape as one character and any other byte as one). The bytes of one
+// character share one place; a joining blank takes the column after the end
+// of the line it follows.
+struct TextPlace {
+    int line = 0;
+    int column = 0;
+    bool escaped = false;  // written as \xHH or "\\"
+
+    friend bool operator==(const TextPlace&, const TextPlace&) = default;
+};
+
+inline constexpr std::size_t MaxHeldTextBytes = 1024;
+
+// One text of an entry, its escapes decoded.
+struct EntryText {
+    std::string text;               // the first MaxHeldTextBytes bytes at most
+    std::vector<TextPlace> places;  // one per byte of `text`
+    long characters = 0;            // of the whole text, counted as columns are
+    bool whole = true;              // `text` holds the whole text
 };
 
 struct CollectionEntry {
-    std::string quotation;
-    std::string author;
-    int first_line = 0;                       // line number of the entry's first line
-    int author_line = 0;                      // line of the author line, 0 when the entry has none
-    std::vector<SourceLine> quotation_lines;  // in order; empty for no quotation line
+    EntryText quotation;
+    EntryText author;
+    int first_line = 0;   // line number of the entry's first line
+    int author_line = 0;  // of the author line; 0 when the entry has none
+    // The entry's last line when it is no author line but looks like one that
+    // was meant ("--Name", an indented "-- Name"); 0 when it does not.
+    int misplaced_author_line = 0;
+    // Quotation lines that look like separators: "%" and blanks or tabs.
+    std::vector<int> separator_like_lines;
 };
 
-// The line that holds quotation character `offset` (a joining blank counts
-// with the line before it); the entry's first line when it has none.
-int LineOfOffset(const CollectionEntry& entry, std::size_t offset);
+class CollectionParser {
+  public:
+    // Takes the next line, without its line end; `more` counts the bytes of
+    // the line beyond `line` that the reader did not hand over. True when the
+    // line ends an entry: Entry() holds it until the next call.
+    bool TakeLine(std::string_view line, long more = 0);
+    // The end of the text; true when it ends an entry.
+    bool End();
+    const CollectionEntry& Entry() const { return done_; }
+    int Lines() const { return line_number_; }
+
+  private:
+    bool Finish();
+    void AppendPending();
+
+    CollectionEntry entry_;
+    CollectionEntry done_;
+    int line_number_ = 0;
+    bool in_entry_ = false;
+    bool quotation_started_ = false;
+    // The entry's last non-empty line so far: it may turn out to be the author.
+    std::string pending_;
+    long pending_more_ = 0;
+    int pending_line_ = 0;
+    int empty_before_pending_ = 0;  // empty lines between it and the line before
+    int empty_after_pending_ = 0;
+};
 
 std::vector<CollectionEntry> ParseCollection(std::string_view text);
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+void PrintTo(const TextPlace& place, std::ostream* out) {
+    *out << place.line << ':' << place.column << (place.escaped ? " escaped" : "");
+}
+
 namespace {
 
 struct Expected {
@@ -34,6 +38,10 @@ TEST(ParseCollection, LinesBecomeEntries) {
         {"CR at the end of the file stays", "Odd\r", {{"Odd\r", "", 1, 0}}},
         {"author alone, empty author", "-- \n", {{"", "", 1, 1}}},
         {"empty quotation line then author", "\n-- X\n", {{"", "X", 2, 2}}},
+        {"empty lines before the author line are layout",
+         "Quote\n\n\n-- X\n",
+         {{"Quote", "X", 1, 4}}},
+        {"empty lines inside the quotation join", "A\n\nB\n\n-- X\n", {{"A  B", "X", 1, 5}}},
         {"only the last line is the author", "-- a\n-- b\n", {{"-- a", "b", 1, 2}}},
         {"-- without blank is text", "Fine\n--\n", {{"Fine --", "", 1, 0}}},
         {"author line needs the blank", "Fine\n--X\n", {{"Fine --X", "", 1, 0}}},
@@ -59,24 +67,77 @@ TEST(ParseCollection, LinesBecomeEntries) {
         const std::vector<CollectionEntry> entries = ParseCollection(c.text);
         ASSERT_EQ(entries.size(), c.entries.size()) << c.name;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i].quotation, c.entries[i].quotation) << c.name;
-            EXPECT_EQ(entries[i].author, c.entries[i].author) << c.name;
+            EXPECT_EQ(entries[i].quotation.text, c.entries[i].quotation) << c.name;
+            EXPECT_EQ(entries[i].author.text, c.entries[i].author) << c.name;
             EXPECT_EQ(entries[i].first_line, c.entries[i].first_line) << c.name;
             EXPECT_EQ(entries[i].author_line, c.entries[i].author_line) << c.name;
         }
     }
 }
 
-TEST(ParseCollection, OffsetsMapBackToLines) {
-    const std::vector<CollectionEntry> entries = ParseCollection("%\nab\ncd\n\nef\n-- x\n");
+TEST(ParseCollection, EveryByteKnowsItsLineAndColumn) {
+    const std::vector<CollectionEntry> entries =
+        ParseCollection("%\nab\ncd\n\n\xC3\xA9\\x41\\\\z\n-- A\\x42\n");
     ASSERT_EQ(entries.size(), 1u);
     const CollectionEntry& entry = entries[0];
-    EXPECT_EQ(entry.quotation, "ab cd  ef");
-    EXPECT_EQ(LineOfOffset(entry, 0), 2);
-    EXPECT_EQ(LineOfOffset(entry, 2), 2);  // the joining blank
-    EXPECT_EQ(LineOfOffset(entry, 3), 3);
-    EXPECT_EQ(LineOfOffset(entry, 6), 4);  // the blank that joins the empty line 4 to line 5
-    EXPECT_EQ(LineOfOffset(entry, 7), 5);
+    EXPECT_EQ(entry.quotation.text,
+              "ab cd  \xC3\xA9"
+              "A\\z");
+    const std::vector<TextPlace> quotation = {
+        {2, 1},       {2, 2},       {2, 3},  // "ab" and the blank that joins line 3
+        {3, 1},       {3, 2},       {3, 3},  // "cd" and the blank after it
+        {4, 1},                              // the blank that joins the empty line 4 to line 5
+        {5, 1},       {5, 1},                // one character of two bytes
+        {5, 2, true}, {5, 3, true}, {5, 4},
+    };
+    EXPECT_EQ(entry.quotation.places, quotation);
+    EXPECT_EQ(entry.quotation.characters, 11);
+    EXPECT_TRUE(entry.quotation.whole);
+    EXPECT_EQ(entry.author.text, "AB");
+    EXPECT_EQ(entry.author.places, (std::vector<TextPlace>{{6, 4}, {6, 5, true}}));
+}
+
+TEST(ParseCollection, FlagsLinesThatLookMeantOtherwise) {
+    struct Flags {
+        const char* text;
+        std::vector<int> separator_like;
+        int misplaced_author;
+    };
+    const Flags cases[] = {
+        {"One\n% \nTwo\n%\t\n-- A\n", {2, 4}, 0},
+        {"%\n% x\n %\n", {}, 0},
+        {"Quote\n--Name\n", {}, 2},
+        {"Quote\n  -- Name\n", {}, 2},
+        {"Quote\n\t\t-- Mark Twain\n\n", {}, 2},
+        {"Quote\n\xE2\x80\x94 Name\n", {}, 2},
+        {"Quote\n-- Name\n", {}, 0},
+        {"Quote\n--\n", {}, 0},
+        {"Quote\n----\n", {}, 0},
+        {"--Name\nQuote\n", {}, 0},
+    };
+    for (const Flags& c : cases) {
+        const std::vector<CollectionEntry> entries = ParseCollection(c.text);
+        ASSERT_EQ(entries.size(), 1u) << c.text;
+        EXPECT_EQ(entries[0].separator_like_lines, c.separator_like) << c.text;
+        EXPECT_EQ(entries[0].misplaced_author_line, c.misplaced_author) << c.text;
+    }
+}
+
+TEST(CollectionParser, HoldsOnlyTheStartOfATextTooLongToStore) {
+    CollectionParser parser;
+    for (int i = 0; i < 100000; ++i) EXPECT_FALSE(parser.TakeLine("word"));
+    EXPECT_FALSE(parser.TakeLine("tail", 5000));
+    EXPECT_FALSE(parser.TakeLine("-- " + std::string(2000, 'a'), 7));
+    ASSERT_TRUE(parser.End());
+    const CollectionEntry& entry = parser.Entry();
+    EXPECT_EQ(entry.quotation.text.size(), MaxHeldTextBytes);
+    EXPECT_EQ(entry.quotation.places.size(), MaxHeldTextBytes);
+    EXPECT_FALSE(entry.quotation.whole);
+    EXPECT_EQ(entry.quotation.characters, 100000L * 5 + 4 + 5000);
+    EXPECT_EQ(entry.author.characters, 2007);
+    EXPECT_FALSE(entry.author.whole);
+    EXPECT_EQ(entry.author_line, 100002);
+    EXPECT_EQ(parser.Lines(), 100002);
 }
 
 TEST(FormatEntry, ReadsBackAsTheSameEntry) {
@@ -102,8 +163,8 @@ TEST(FormatEntry, ReadsBackAsTheSameEntry) {
     const std::vector<CollectionEntry> entries = ParseCollection(collection);
     ASSERT_EQ(entries.size(), std::size(texts)) << collection;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i].quotation, texts[i].first) << i;
-        EXPECT_EQ(entries[i].author, texts[i].second) << i;
+        EXPECT_EQ(entries[i].quotation.text, texts[i].first) << i;
+        EXPECT_EQ(entries[i].author.text, texts[i].second) << i;
     }
 }
 

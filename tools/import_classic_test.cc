@@ -272,8 +272,8 @@ TEST(ImportClassic, PackTakesEveryEntryKept) {
     const std::vector<CollectionEntry> parsed = ParseCollection(collection);
     ASSERT_EQ(parsed.size(), imported.size());
     for (std::size_t i = 0; i < parsed.size(); ++i) {
-        EXPECT_EQ(parsed[i].quotation, imported[i].quotation);
-        EXPECT_EQ(parsed[i].author, imported[i].author);
+        EXPECT_EQ(parsed[i].quotation.text, imported[i].quotation);
+        EXPECT_EQ(parsed[i].author.text, imported[i].author);
     }
     const BuiltDataSet built = BuildDataSet(parsed);
     for (const PackMessage& refusal : built.refusals) ADD_FAILURE() << refusal.text;

@@ -93,7 +93,7 @@ TEST(ImportFiles, PackTakesWhatImportWrites) {
     const std::string collection = drive.Path() + "/imported.txt";
     WriteHostFile(collection, imported.out);
     std::ostringstream packed, refusals;
-    ASSERT_EQ(PackCollection(collection, drive.Path(), packed, refusals), 0) << refusals.str();
+    ASSERT_EQ(PackCollection({{collection}, drive.Path()}, packed, refusals), 0) << refusals.str();
     std::ostringstream listing, listing_report;
     PosixFiles set_files(drive.Path().c_str());
     ASSERT_EQ(ListDataSet(set_files, drive.Path(), listing, listing_report), 0)
@@ -101,8 +101,8 @@ TEST(ImportFiles, PackTakesWhatImportWrites) {
     const std::vector<CollectionEntry> listed = ParseCollection(listing.str());
     ASSERT_EQ(listed.size(), kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_EQ(listed[i].quotation, kept[i].quotation);
-        EXPECT_EQ(listed[i].author, kept[i].author);
+        EXPECT_EQ(listed[i].quotation.text, kept[i].quotation);
+        EXPECT_EQ(listed[i].author.text, kept[i].author);
     }
 }
 

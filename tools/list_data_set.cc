@@ -13,14 +13,6 @@
 
 namespace {
 
-// False when a byte of the text is outside blank to '~'.
-bool Showable(std::string_view text) {
-    for (char c : text) {
-        if (c < ' ' || c > '~') return false;
-    }
-    return true;
-}
-
 // "longer than 255 bytes; its first 255 are shown"
 std::string LongerThan(int bytes) {
     const std::string n = std::to_string(bytes);
@@ -41,7 +33,6 @@ struct ShownText {
     IoStatus status;
     bool cut = false;                    // longer than the reader's maximum
     bool byte_without_fragment = false;  // holds NoFragmentByte
-    bool plain = true;                   // no byte written as \xNN
     std::string expanded;
 };
 
@@ -64,7 +55,6 @@ class ShownTexts {
         if (!text.status.Ok()) return text;
         text.byte_without_fragment = HoldsByteWithoutFragment(stored);
         text.expanded = ExpandText(stored).View();
-        text.plain = Showable(text.expanded);
         return text;
     }
 
@@ -130,12 +120,6 @@ class Lister {
         if (author->cut) Report(record, "author " + LongerThan(MaxAuthorBytes));
         if (quotation->byte_without_fragment || author->byte_without_fragment) {
             Report(record, "byte " + HexByte(NoFragmentByte) + " has no fragment and is left out");
-        }
-        if (!quotation->plain) {
-            Report(record, "quotation holds bytes that cannot be shown; written as \\xNN");
-        }
-        if (!author->plain) {
-            Report(record, "author holds bytes that cannot be shown; written as \\xNN");
         }
         return true;
     }

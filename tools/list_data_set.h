@@ -4,8 +4,7 @@
 // Each record gives its quotation line and its author line ("-- " alone for
 // an empty author), and records are set apart by "%" lines, so that packing
 // the output rebuilds a set with the same texts for every record: the texts
-// are written with the format's escapes (FormatEntry). A record whose texts
-// hold a byte that pack cannot store (outside blank to '~') is reported. A
+// are written with the format's escapes (FormatEntry), which pack decodes. A
 // record that cannot be read (a start out of
 // range, a text without its zero in a whole record) is reported and left out;
 // the listing goes on. Records from 65,535 on, which are never drawn, are

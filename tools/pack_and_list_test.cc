@@ -46,15 +46,25 @@ struct Packed {
     std::string report;
 };
 
-// Packs `collection` (written to a file in the drive root) under `drive`.
+// Packs collection files (written to the drive root under their names, in
+// order) under `drive`.
+Packed PackFiles(const DriveRoot& drive,
+                 const std::vector<std::pair<std::string, std::string>>& collections,
+                 bool fit = false) {
+    PackRequest request{{}, drive.Path(), fit};
+    for (const auto& [name, text] : collections) {
+        request.files.push_back(drive.Path() + "/" + name);
+        WriteHostFile(request.files.back(), text);
+    }
+    std::ostringstream out, report;
+    const int status = PackCollection(request, out, report);
+    for (const std::string& file : request.files) unlink(file.c_str());
+    return {status, report.str()};
+}
+
 Packed Pack(const DriveRoot& drive, const std::string& collection,
             const std::string& name = "quotes.txt") {
-    const std::string file = drive.Path() + "/" + name;
-    WriteHostFile(file, collection);
-    std::ostringstream out, report;
-    const int status = PackCollection(file, drive.Path(), out, report);
-    unlink(file.c_str());
-    return {status, report.str()};
+    return PackFiles(drive, {{name, collection}});
 }
 
 // The stored texts of every index record, as the files hold them.
@@ -111,8 +121,8 @@ TEST(PackAndList, ListGivesTheEntriesBack) {
         const std::vector<CollectionEntry> out = ParseCollection(listed.out);
         ASSERT_EQ(out.size(), in.size());
         for (std::size_t i = 0; i < in.size(); ++i) {
-            EXPECT_EQ(out[i].quotation, in[i].quotation) << i;
-            EXPECT_EQ(out[i].author, in[i].author) << i;
+            EXPECT_EQ(out[i].quotation.text, in[i].quotation.text) << i;
+            EXPECT_EQ(out[i].author.text, in[i].author.text) << i;
         }
     }
 }
@@ -161,20 +171,52 @@ TEST(PackAndList, PackOfListOfAnyReadableSetKeepsTheExpandedTexts) {
     }
 }
 
+TEST(PackAndList, PackOfListRebuildsAwkwardTextsRecordForRecord) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"%", ""},
+        {"%   ", "%"},
+        {"% %", "-- x"},
+        {"\\", "\\\\"},
+        {"\\x41 is no A; \\\\ nor is \\q", "ends \\"},
+        {"bell \a, tab \t, CR \r, LF \n, DEL \x7F", "\x01\x1F"},
+        {"-- not an author", "--Name"},
+        {"   ", " "},
+        {"", "x"},
+        {"--Name", ""},
+    };
+    DataSet set;
+    for (const auto& [quotation, author] : texts) set.Add(quotation, author);
+    DriveRoot first(set);
+    const Listed listed = List(first.Path());
+    ASSERT_EQ(listed.status, 0) << listed.report;
+    DriveRoot second;
+    second.RemoveVesk();
+    const Packed packed = Pack(second, listed.out);
+    ASSERT_EQ(packed.status, 0) << packed.report;
+    EXPECT_EQ(packed.report.find("--Name"), std::string::npos) << packed.report;
+    const auto before = StoredTexts(first), after = StoredTexts(second);
+    ASSERT_EQ(after.size(), std::size(texts));
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(ExpandText(ShortText(after[i].first)).View(), texts[i].first) << i;
+        EXPECT_EQ(ExpandText(ShortText(after[i].second)).View(), texts[i].second) << i;
+    }
+    EXPECT_EQ(List(second.Path()).out, listed.out);
+}
+
 struct Refusal {
     const char* name;
     std::string collection;
-    const char* message;  // the report starts with it (after the file name)
+    const char* message;  // the report starts with it (after the file's path, for ":")
 };
 
 TEST(PackAndList, EachRefusalNamesFileAndLineAndChangesNothing) {
     const Refusal refusals[] = {
-        {"empty", "\n%\n", ": the collection holds no entries\n"},
-        {"tab", "ok\n-- a\n%\nbad\tline\n", ":4: character 0x09 in column 4"},
+        {"empty", "\n%\n", "nothing written: the collection holds no entries\n"},
+        {"tab", "ok\n-- a\n%\nbad\tline\n", ":4:4: character U+0009 (a tab) cannot be stored"},
         {"too long", "ok\n%\n" + std::string(300, 'a') + "\n", ":3: quotation of 300 characters"},
         {"long author", "ok\n-- " + std::string(40, 'z') + "\n", ":2: author of 40 characters"},
         {"unbreakable", "ok\n%\nwords then\n" + std::string(45, 'y') + "\n",
-         ":4: the window cannot"},
+         ":4:1: the window cannot"},
     };
     for (const Refusal& r : refusals) {
         DataSet old;
@@ -185,8 +227,9 @@ TEST(PackAndList, EachRefusalNamesFileAndLineAndChangesNothing) {
         const FileState authors = drive.State(DataFileRole::Author);
         const Packed packed = Pack(drive, r.collection, "mine.txt");
         EXPECT_EQ(packed.status, 1) << r.name;
-        EXPECT_EQ(packed.report.rfind(drive.Path() + "/mine.txt" + r.message, 0), 0u)
-            << r.name << ": " << packed.report;
+        const std::string start =
+            r.message[0] == ':' ? drive.Path() + "/mine.txt" + r.message : r.message;
+        EXPECT_EQ(packed.report.rfind(start, 0), 0u) << r.name << ": " << packed.report;
         EXPECT_NE(packed.report.find("nothing written"), std::string::npos) << r.name;
         EXPECT_EQ(drive.State(DataFileRole::Index), index) << r.name;
         EXPECT_EQ(drive.State(DataFileRole::Quotation), quotes) << r.name;
@@ -199,10 +242,87 @@ TEST(PackAndList, EveryRefusalIsReportedAtOnce) {
     const Packed packed =
         Pack(drive, "a\tb\n%\n" + std::string(256, 'c') + "\n%\nfine\n-- \x01\n", "q.txt");
     EXPECT_EQ(packed.status, 1);
-    EXPECT_NE(packed.report.find("/q.txt:1: "), std::string::npos) << packed.report;
+    EXPECT_NE(packed.report.find("/q.txt:1:2: "), std::string::npos) << packed.report;
     EXPECT_NE(packed.report.find("/q.txt:3: "), std::string::npos);
-    EXPECT_NE(packed.report.find("/q.txt:6: "), std::string::npos);
-    EXPECT_NE(packed.report.find("3 refusals"), std::string::npos);
+    EXPECT_NE(packed.report.find("/q.txt:6:4: "), std::string::npos);
+    EXPECT_NE(packed.report.find("nothing written: 3 refusals\n"), std::string::npos);
+}
+
+TEST(PackAndList, SeveralFilesMakeOneSetInOrder) {
+    DriveRoot drive;
+    const Packed packed = PackFiles(drive, {{"a.txt", "One\n-- A\n%\nTwo\n-- B\n"},
+                                            {"empty.txt", "\n%\n"},
+                                            {"b.txt", "Three\n-- A\n% \nstill three\n"}});
+    ASSERT_EQ(packed.status, 0) << packed.report;
+    EXPECT_EQ(packed.report, drive.Path() +
+                                 "/b.txt:3: warning: this line is not a separator (only \"%\" "
+                                 "alone is, with nothing after it); it is packed as quotation "
+                                 "text\n");
+    EXPECT_EQ(List(drive.Path()).out,
+              "One\n-- A\n%\nTwo\n-- B\n%\nThree -- A %  still three\n-- \n");
+
+    const Packed refused = PackFiles(drive, {{"a.txt", "fine\n"}, {"b.txt", "bad\x01\n"}});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.report.rfind(drive.Path() + "/b.txt:1:4: character U+0001", 0), 0u)
+        << refused.report;
+}
+
+// Entries of distinct quotations of 11 characters: 3 quotation records each,
+// so that 10,923 of them (starting at records 0 to 32,766) fill the records a
+// start can name.
+std::string Numbered(int from, int count) {
+    std::string text;
+    for (int i = from; i < from + count; ++i) {
+        char quotation[24];
+        std::snprintf(quotation, sizeof quotation, "Q%06dxyzw", i);
+        text += std::string(quotation) + "\n-- A\n%\n";
+    }
+    return text;
+}
+
+TEST(PackAndList, FitPacksTheEntriesThatFitAndSaysWhatItLeftOut) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"first.txt", Numbered(0, 6000)}, {"second.txt", Numbered(6000, 6000)}};
+    DataSet old;
+    old.Add("old quotation", "old author");
+    DriveRoot drive(old);
+    const FileState before = drive.State(DataFileRole::Index);
+
+    const Packed refused = PackFiles(drive, files);
+    EXPECT_EQ(refused.status, 1);
+    // Entry 10,924 is the first that does not fit: line 3 * 4923 + 1 of the second file.
+    EXPECT_EQ(
+        refused.report.rfind(drive.Path() + "/second.txt:14770: the quotation file is full", 0), 0u)
+        << refused.report;
+    EXPECT_NE(refused.report.find("--fit"), std::string::npos);
+    EXPECT_EQ(drive.State(DataFileRole::Index), before);
+
+    const Packed fitted = PackFiles(drive, files, true);
+    ASSERT_EQ(fitted.status, 0) << fitted.report;
+    EXPECT_EQ(fitted.report, drive.Path() +
+                                 "/second.txt:14770: left out 1077 entries from here on: the "
+                                 "quotation file is full: a new quotation must start within "
+                                 "records 0 to 32767 (128 KiB)\n");
+    const std::vector<CollectionEntry> listed = ParseCollection(List(drive.Path()).out);
+    ASSERT_EQ(listed.size(), 10923u);
+    EXPECT_EQ(listed.back().quotation.text, "Q010922xyzw");
+}
+
+TEST(PackAndList, TheIndexEndsAtEntry65535) {
+    std::string many;
+    for (int i = 0; i < 65535; ++i) many += "q\n%\n";
+    DriveRoot drive;
+    const Packed refused = Pack(drive, many + "over\n%\nand more\n", "many.txt");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.report, drive.Path() +
+                                  "/many.txt:131071: entry 65536: a set holds at most 65535 "
+                                  "entries (--fit packs those that fit); the rest is not read\n"
+                                  "nothing written: 1 refusal\n");
+    const Packed fitted = PackFiles(drive, {{"many.txt", many + "over\n%\nand more\n"}}, true);
+    EXPECT_EQ(fitted.status, 0);
+    EXPECT_EQ(fitted.report, drive.Path() +
+                                 "/many.txt:131071: left out 2 entries from here on: a set holds "
+                                 "at most 65535 entries\n");
 }
 
 TEST(PackAndList, WideAuthorIsPackedWithAWarning) {
@@ -214,7 +334,7 @@ TEST(PackAndList, WideAuthorIsPackedWithAWarning) {
         << packed.report;
 }
 
-TEST(PackAndList, ListShowsUnshowableBytesAndReportsThem) {
+TEST(PackAndList, ListEscapesWhatWouldNotReadBack) {
     DataSet set;
     set.Add("bell \x07 and \\ kept", "tab\tname");
     set.Add("%", "");
@@ -223,10 +343,7 @@ TEST(PackAndList, ListShowsUnshowableBytesAndReportsThem) {
     EXPECT_EQ(listed.status, 1);
     EXPECT_EQ(listed.out,
               "bell \\x07 and \\\\ kept\n-- tab\\x09name\n%\n\\x25\n-- \n%\ndrop \n-- \n");
-    EXPECT_NE(listed.report.find("record 0: quotation holds bytes"), std::string::npos);
-    EXPECT_NE(listed.report.find("record 0: author holds bytes"), std::string::npos);
-    EXPECT_EQ(listed.report.find("record 1:"), std::string::npos) << listed.report;
-    EXPECT_NE(listed.report.find("record 2: byte 0xFF"), std::string::npos);
+    EXPECT_EQ(listed.report, "record 2: byte 0xFF has no fragment and is left out\n");
 }
 
 TEST(PackAndList, ListReportsBrokenRecordsAndGoesOn) {
@@ -245,9 +362,9 @@ TEST(PackAndList, ListReportsBrokenRecordsAndGoesOn) {
     EXPECT_NE(listed.report.find("record 3: quotation longer than 255"), std::string::npos);
     const std::vector<CollectionEntry> entries = ParseCollection(listed.out);
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].quotation, "first");
-    EXPECT_EQ(entries[1].quotation, std::string(MaxQuotationBytes, 'L'));
-    EXPECT_EQ(entries[2].quotation, "last");
+    EXPECT_EQ(entries[0].quotation.text, "first");
+    EXPECT_EQ(entries[1].quotation.text, std::string(MaxQuotationBytes, 'L'));
+    EXPECT_EQ(entries[2].quotation.text, "last");
 }
 
 TEST(PackAndList, ListSurvivesRandomDamage) {

@@ -1,10 +1,19 @@
-// PackCollection: vesk-data pack, a collection text file into a set of data
+// PackCollection: vesk-data pack, collection text files into one set of data
 // files under a drive root.
 //
-// Reads the whole file, builds the set (tools/build_data_set.h) and, unless
-// anything is refused, writes it (tools/write_data_set.h). Refusals and
-// warnings go to `report` as FILE:LINE: text (FILE: text for the file as a
-// whole); a short summary of what was written goes to `out`.
+// Reads the files in order, a line at a time ("-" is standard input), and
+// lays their entries out in that order as one set (tools/build_data_set.h),
+// holding no more than the set being built and the entry being read, so that
+// its memory is bounded whatever the input. Refusals and warnings go to
+// `report` as FILE:LINE:COLUMN: text (FILE:LINE: for a line as a whole),
+// each as soon as its entry is read; unless anything is refused, the set is
+// written (tools/write_data_set.h) and a short summary goes to `out`.
+//
+// A set has room for only so much. Without `fit`, the first entry that finds
+// no room is refused and ends the reading: nothing is written. With `fit`,
+// the entries are packed in order while they fit; the rest are read only to
+// be counted, and `report` says how many were left out from which FILE:LINE
+// on. Either way the 65,536th entry ends what can be packed.
 //
 // Returns 0 when the set was written, 1 when nothing was (refusals, a file
 // that cannot be read, a failed write). A pack stopped by SIGINT, SIGTERM or
@@ -13,8 +22,15 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "tools/set_disk.h"
 
-int PackCollection(const std::string& quotes_file, const std::string& drive, std::ostream& out,
-                   std::ostream& report, SetDisk& disk = HostDisk());
+struct PackRequest {
+    std::vector<std::string> files;  // "-" for standard input
+    std::string drive;
+    bool fit = false;
+};
+
+int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& report,
+                   SetDisk& disk = HostDisk());

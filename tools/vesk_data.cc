@@ -1,10 +1,13 @@
 // vesk-data: packs, lists and checks the data files of vesk300.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/posix_files.h"
@@ -18,7 +21,7 @@ namespace {
 constexpr int UsageStatus = 2;
 
 constexpr const char* Usage =
-    "usage: vesk-data pack QUOTES.txt DIR\n"
+    "usage: vesk-data pack [--fit] FILE... DIR\n"
     "       vesk-data list DIR\n"
     "       vesk-data check DIR\n"
     "       vesk-data import FILE...\n"
@@ -31,10 +34,13 @@ constexpr const char* Help =
     "DIR/vesk/vesk300i.dat (index), vesk300q.dat (quotations) and vesk300a.dat\n"
     "(authors), found as vesk300 finds them.\n"
     "\n"
-    "  pack QUOTES.txt DIR  writes the collection in QUOTES.txt as the set under\n"
-    "                       DIR (made when missing), replacing any old set whole;\n"
-    "                       nothing is written when any entry is refused\n"
-    "                       (FILE:LINE: reason)\n"
+    "  pack FILE... DIR     writes the collection in the FILEs (\"-\" is standard\n"
+    "                       input), in order, as one set under DIR (made when\n"
+    "                       missing), replacing any old set whole; nothing is\n"
+    "                       written when any entry is refused\n"
+    "                       (FILE:LINE:COLUMN: reason)\n"
+    "    --fit              packs the entries in order while they fit the set,\n"
+    "                       and says how many it left out from where on\n"
     "  list DIR             writes every index record's quotation and author in\n"
     "                       the collection format; pack reads it back\n"
     "  check DIR            reports every way the set breaks the rules of the\n"
@@ -46,9 +52,11 @@ constexpr const char* Help =
     "\n"
     "The collection format: entries are set apart by lines holding only \"%\";\n"
     "the last line of an entry, when it starts with \"-- \", is the author; the\n"
-    "other lines are the quotation, joined with single blanks.\n"
+    "other lines are the quotation, joined with single blanks; \"\\\\\" is a\n"
+    "backslash and \"\\xHH\" the byte HH.\n"
     "\n"
-    "Exit status: 0 done (check: a clean set), 1 refused, reported or findings,\n"
+    "Exit status: 0 done (check: no rule broken, whatever lesser troubles it\n"
+    "reports), 1 refused, reported, out of memory or a broken rule,\n"
     "2 bad usage or a DIR that does not exist (for pack: that cannot be made).\n"
     "import exits with 1 only for a FILE that cannot be read.\n";
 
@@ -79,10 +87,7 @@ int BadUsage(const std::string& why) {
     return UsageStatus;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
+int Run(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::cout << Usage << '\n' << Help;
         return std::cout.flush() ? 0 : 1;
@@ -92,15 +97,31 @@ int main(int argc, char** argv) {
     const int operands = argc - 2;
     int status;
     if (command == "pack") {
-        if (operands != 2) return BadUsage("pack takes QUOTES.txt and DIR");
+        PackRequest request;
+        bool options = true;
+        for (int i = 2; i < argc; ++i) {
+            const std::string argument = argv[i];
+            if (options && argument == "--") {
+                options = false;
+            } else if (options && argument == "--fit") {
+                request.fit = true;
+            } else if (options && argument.size() > 1 && argument[0] == '-') {
+                return BadUsage("unknown option " + argument);
+            } else {
+                request.files.push_back(argument);
+            }
+        }
+        if (request.files.size() < 2) return BadUsage("pack takes FILE... and DIR");
+        request.drive = request.files.back();
+        request.files.pop_back();
         // A new drive root is made when the set is written; its parent must
         // be a folder already.
-        const std::string drive = argv[3];
+        const std::string& drive = request.drive;
         bool missing = false;
         std::string why = NotAFolder(drive, missing);
         if (missing) why = NotAFolder(Parent(drive), missing);
         if (!why.empty()) return BadUsage(why);
-        status = PackCollection(argv[2], drive, std::cout, std::cerr);
+        status = PackCollection(request, std::cout, std::cerr);
         std::cout.flush();
         if (status == 0 && !std::cout) {
             std::cerr << "vesk-data: the set under " << drive
@@ -133,4 +154,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever runs out of memory ends the same way, even where no exception
+    // could be made: a message and status 1. Nothing written so far is undone;
+    // a set is replaced whole or not at all.
+    std::set_new_handler([] {
+        constexpr std::string_view Message = "vesk-data: out of memory\n";
+        const ssize_t written = write(STDERR_FILENO, Message.data(), Message.size());
+        static_cast<void>(written);
+        _exit(1);
+    });
+    std::ios::sync_with_stdio(false);
+    return Run(argc, argv);
 }

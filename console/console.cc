@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/terminal.h"
@@ -78,8 +79,24 @@ void WriteByte(std::uint8_t byte) {
     }
 }
 
+// As many WriteByte(' '): the blanks that stop short of the window's right
+// column go straight into their cells.
 void PutBlanks(int count) {
-    for (int i = 0; i < count; ++i) WriteByte(' ');
+    while (count > 0) {
+        const int row = State.cursor_row;
+        const int column = State.cursor_column;
+        const int run = std::min(count, State.window.right - column);
+        const Cell blank = Blank();
+        Cell* const cells = &CellAt(column, row);
+        for (int i = 0; i < run; ++i) cells[i] = blank;
+        if (run > 0) Changes.rows |= std::uint32_t{1} << (row - 1);
+        State.cursor_column = column + run;
+        count -= run;
+        if (count > 0) {
+            WriteByte(' ');  // the right column's blank, with its wrap
+            --count;
+        }
+    }
 }
 
 }  // namespace

@@ -25,10 +25,12 @@
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
 
+// A character in its colours. No defaults: the screen is all zeros until
+// ResetConsole(), so that it needs no code to start.
 struct Cell {
-    std::uint8_t character = ' ';
-    std::uint8_t foreground = 7;
-    std::uint8_t background = 0;
+    std::uint8_t character;
+    std::uint8_t foreground;
+    std::uint8_t background;
 
     friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };

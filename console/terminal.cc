@@ -1,6 +1,10 @@
 #include "console/terminal.h"
 
-#include <termios.h>
+// The kernel's own settings record, read and set with one ioctl each: the C
+// library's tcsetattr() reads the settings back after every change, and
+// tcgetpgrp() and tcflush() are single ioctls anyway.
+#include <asm/termbits.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -15,9 +19,14 @@ pid_t OwnGroup;             // fixed for the process once it runs this program
 termios SavedSettings;
 volatile std::sig_atomic_t SettingsTaken = 0;
 
+bool ReadSettings(int fd, termios& settings) { return ioctl(fd, TCGETS, &settings) == 0; }
+
+bool WriteSettings(const termios& settings) { return ioctl(Terminal, TCSETS, &settings) == 0; }
+
 bool InForeground() {
-    // tcgetpgrp() fails on anything but a terminal.
-    return Terminal != NoTerminal && tcgetpgrp(Terminal) == OwnGroup;
+    // Fails on anything but a terminal.
+    pid_t group = 0;
+    return Terminal != NoTerminal && ioctl(Terminal, TIOCGPGRP, &group) == 0 && group == OwnGroup;
 }
 
 // Sets the saved settings with ECHO and ECHOCTL off. Taken before the change:
@@ -27,7 +36,7 @@ void SetQuietSettings() {
     termios quiet = SavedSettings;
     quiet.c_lflag &= ~QuietFlags;
     SettingsTaken = 1;
-    if (tcsetattr(Terminal, TCSANOW, &quiet) != 0) SettingsTaken = 0;
+    if (!WriteSettings(quiet)) SettingsTaken = 0;
 }
 
 }  // namespace
@@ -35,7 +44,7 @@ void SetQuietSettings() {
 void TakeTerminal() {
     constexpr int Candidates[] = {STDIN_FILENO, STDOUT_FILENO};
     for (const int fd : Candidates) {
-        if (tcgetattr(fd, &SavedSettings) == 0) {
+        if (ReadSettings(fd, SavedSettings)) {
             Terminal = fd;
             break;
         }
@@ -47,16 +56,16 @@ void TakeTerminal() {
 
 void RestoreTerminal() {
     if (SettingsTaken == 0) return;
-    if (InForeground()) tcsetattr(Terminal, TCSANOW, &SavedSettings);
+    if (InForeground()) WriteSettings(SavedSettings);
     SettingsTaken = 0;
 }
 
 void RetakeTerminal() {
     if (!InForeground()) return;
-    if (SettingsTaken == 0 && tcgetattr(Terminal, &SavedSettings) != 0) return;
+    if (SettingsTaken == 0 && !ReadSettings(Terminal, SavedSettings)) return;
     SetQuietSettings();
 }
 
 void DiscardWaitingKeys() {
-    if (Terminal == STDIN_FILENO && InForeground()) tcflush(STDIN_FILENO, TCIFLUSH);
+    if (Terminal == STDIN_FILENO && InForeground()) ioctl(STDIN_FILENO, TCFLSH, TCIFLUSH);
 }

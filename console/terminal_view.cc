@@ -152,30 +152,40 @@ void PaintCell(int column, int row, const Cell& cell) {
     }
 }
 
+// Printable ASCII (its own glyph) in the colours given.
+bool IsPlain(const Cell& cell, std::uint8_t foreground, std::uint8_t background) {
+    return cell.foreground == foreground && cell.background == background &&
+           static_cast<unsigned>(cell.character - 0x20) < 0x5F;
+}
+
 // After PaintCell: the cells from `column` on that need painting and that
-// are printable ASCII (their own glyph) in the terminal's colours, written as
-// their bytes in one tight loop, as PaintCell would write them. The last
-// column is left to PaintCell. Returns the column after them.
+// are printable ASCII in the terminal's colours, written as their bytes in
+// one tight loop, as PaintCell would write them. The last column is left to
+// PaintCell. Returns the column after them.
 int PaintPlainRun(int column, int row) {
     if (column != AtColumn || row != AtRow || !PenKnown) return column;
     // Locals, since every byte stored into Update may alias the globals.
     const Cell* cells = Console().screen[row - 1];
     const Cell* drawn = Drawn[row - 1];
-    const bool painted = Painted;
     const std::uint8_t foreground = PenForeground;
     const std::uint8_t background = PenBackground;
-    const int last = std::min(DrawnColumns, TerminalColumns - 1);
-    char* next = Update + UpdateLength;
-    char* const end = Update + UpdateRoom;
-    for (; column <= last && next < end; ++column) {
-        const Cell cell = cells[column - 1];
-        if ((painted && cell == drawn[column - 1]) || cell.foreground != foreground ||
-            cell.background != background || cell.character < 0x20 || cell.character >= 0x7F) {
-            break;
+    const int room = static_cast<int>(UpdateRoom - UpdateLength);
+    const int last = std::min({DrawnColumns, TerminalColumns - 1, column - 1 + room});
+    const int first = column;
+    char* const next = Update + UpdateLength;  // next[c - first]: the byte of column c
+    if (Painted) {
+        for (; column <= last; ++column) {
+            const Cell cell = cells[column - 1];
+            if (!IsPlain(cell, foreground, background) || cell == drawn[column - 1]) break;
+            next[column - first] = static_cast<char>(cell.character);
         }
-        *next++ = static_cast<char>(cell.character);
+    } else {
+        // The first paint: every cell.
+        for (; column <= last && IsPlain(cells[column - 1], foreground, background); ++column) {
+            next[column - first] = static_cast<char>(cells[column - 1].character);
+        }
     }
-    UpdateLength = static_cast<std::size_t>(next - Update);
+    UpdateLength += static_cast<std::size_t>(column - first);
     AtColumn = column;
     return column;
 }

@@ -74,8 +74,11 @@ std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
     int last = name.Length();
     while (last > 0 && name.At(last) != Backslash) --last;
     const std::string_view whole = name.View();
-    const ShortText folder_name(whole.substr(0, static_cast<std::size_t>(last > 0 ? last - 1 : 0)));
-    const std::string_view leaf = whole.substr(static_cast<std::size_t>(last));
+    // Cut without substr(), whose range check would link the C++ runtime's
+    // exceptions, and their start-up allocation, into vesk300.
+    const auto cut = static_cast<std::size_t>(last);
+    const ShortText folder_name(std::string_view(whole.data(), cut > 0 ? cut - 1 : 0));
+    const std::string_view leaf(whole.data() + cut, whole.size() - cut);
     if (folder_ < 0 || !(folder_name == folder_name_)) {
         ReleaseFolder();
         if (const std::uint16_t code = HoldFolder(root, folder_name); code != 0) return code;
@@ -100,6 +103,15 @@ std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
         close(fd);
         return AccessDenied;
     }
+    // A number the host gives again belongs to a file closed meanwhile.
+    for (OpenedSize& entry : sizes_) {
+        if (entry.handle == fd) entry = {};
+    }
+    for (OpenedSize& entry : sizes_) {
+        if (entry.handle != NoFile) continue;
+        entry = {fd, static_cast<std::uint64_t>(opened.st_size)};
+        break;
+    }
     handle = fd;
     return 0;
 }
@@ -117,6 +129,12 @@ bool PosixFiles::ReleaseFolder() {
 }
 
 std::uint16_t PosixFiles::Size(FileHandle handle, std::uint64_t& size) {
+    for (const OpenedSize& entry : sizes_) {
+        if (entry.handle == handle && handle != NoFile) {
+            size = entry.size;
+            return 0;
+        }
+    }
     struct stat info {};
     if (fstat(handle, &info) != 0) return HostErrorCode(errno);
     size = static_cast<std::uint64_t>(info.st_size);
@@ -135,4 +153,9 @@ std::uint16_t PosixFiles::ReadAt(FileHandle handle, std::uint64_t offset, std::u
     return 0;
 }
 
-void PosixFiles::Close(FileHandle handle) { close(handle); }
+void PosixFiles::Close(FileHandle handle) {
+    for (OpenedSize& entry : sizes_) {
+        if (entry.handle == handle) entry = {};
+    }
+    close(handle);
+}

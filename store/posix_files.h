@@ -20,6 +20,10 @@
 //   collection installed by root serves every user.
 // Nothing is ever written to the file. Reads retry on EINTR; every other
 // failure becomes its code through HostErrorCode. Nothing is allocated.
+//
+// The size of a file comes from the check that follows its open, without a
+// further call to the host (only when more than a few files are open at
+// once does Size ask the host).
 #pragma once
 
 #include <sys/types.h>
@@ -50,4 +54,11 @@ class PosixFiles final : public FileServices {
     HostPath folder_path_;     // where it was found
     dev_t folder_device_ = 0;  // and what it was there
     ino_t folder_inode_ = 0;
+
+    // The sizes of the files open now, as their opens found them.
+    struct OpenedSize {
+        FileHandle handle = NoFile;
+        std::uint64_t size = 0;
+    };
+    OpenedSize sizes_[4] = {};
 };

@@ -8,6 +8,7 @@
 #include "app/run/names_and_date.h"
 #include "app/run/random.h"
 #include "app/run/run_end.h"
+#include "console/console.h"
 #include "tests/support/exit_output.h"
 
 namespace {
@@ -67,14 +68,17 @@ TEST(RuntimeError, SourceFilesHaveFixedNumbers) {
 }
 
 TEST(RuntimeError, FailedCheckEndsTheRunWithItsCodeAndLocation) {
+    // The console starts before any check of a run.
     const std::string first = OutputOfExit(
         [] {
+            ResetConsole();
             LastIoResult = {5, false, {}};
             CheckIoResult();
         },
         5);
     const std::string second = OutputOfExit(
         [] {
+            ResetConsole();
             LastIoResult = {5, false, {}};
             CheckIoResult();
         },

@@ -41,7 +41,7 @@ class Packer {
             if (parser.TakeLine(line, more)) Take(parser.Entry());
         }
         if (reader.Error() != 0) {
-            Unreadable(parser.Lines() + 1, reader.Error());
+            Unreadable(parser.Lines() > 0 ? parser.Lines() + 1 : 0, reader.Error());
         } else if (!stopped_ && parser.End()) {
             Take(parser.Entry());
         }

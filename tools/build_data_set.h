@@ -22,7 +22,7 @@
 // or when a new text of it would begin past record 32,767 of its file; the set
 // is then as before it.
 //
-// The builder holds the files (at most about 450 KB) and one entry of each
+// The builder holds the files (at most about 450 KB) and a lookup key for each
 // distinct text it stored, so that its memory is bounded whatever the input.
 #pragma once
 

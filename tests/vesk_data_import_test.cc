@@ -1,6 +1,6 @@
 // vesk-data import as a user runs it: the fixtures under tests/fixtures/import
-// made into a collection that pack takes and vesk300 shows, standard input,
-// exit statuses.
+// made into a collection that pack takes whole and vesk300 shows, standard
+// input, exit statuses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -59,6 +59,10 @@ TEST(VeskDataImport, FixturesImportedPackedAndShown) {
     const ToolRun packed = VeskData(drive, {"pack", collection, root});
     ASSERT_EQ(packed.result.exit_status, 0) << packed.errors;
     EXPECT_NE(packed.result.output.find("packed 16 entries"), std::string::npos);
+    // The set holds every entry as import wrote it.
+    const ToolRun listed = VeskData(drive, {"list", root});
+    EXPECT_EQ(listed.result.exit_status, 0) << listed.errors;
+    EXPECT_EQ(listed.result.output, expected);
     const ProcessResult shown = RunProcess(Vesk300Path(), {.environment = {"VESK_DRIVE=" + root}});
     EXPECT_EQ(shown.exit_status, 0);
     EXPECT_EQ(shown.output.find("Runtime error"), std::string::npos) << shown.output;

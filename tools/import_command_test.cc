@@ -7,13 +7,11 @@
 #include <cstring>
 #include <sstream>
 
-#include "store/posix_files.h"
 #include "tests/support/data_set.h"
+#include "tools/build_data_set.h"
 #include "tools/collection_text.h"
 #include "tools/import_charset.h"
 #include "tools/import_classic.h"
-#include "tools/list_data_set.h"
-#include "tools/pack_command.h"
 
 namespace {
 
@@ -75,11 +73,10 @@ TEST(ImportFiles, TheFixtures) {
         << imported.report;
 }
 
-// Import, then pack what it wrote and list the set back: the same texts, and
-// not a refusal.
+// What import writes reads back as the entries it kept, and pack builds a set
+// of them without a refusal.
 TEST(ImportFiles, PackTakesWhatImportWrites) {
     const std::vector<std::string> files = {Fixtures + "classic.txt", Fixtures + "latin1.txt"};
-    const Imported imported = Import(files);
     std::vector<ImportedEntry> kept;
     for (const std::string& file : files) {
         ImportClassic(AsUtf8(ReadHostFile(file)), [&](const ImportedEntry& entry) {
@@ -87,23 +84,14 @@ TEST(ImportFiles, PackTakesWhatImportWrites) {
         });
     }
     ASSERT_EQ(kept.size(), 16U);
-
-    DriveRoot drive;
-    drive.RemoveVesk();
-    const std::string collection = drive.Path() + "/imported.txt";
-    WriteHostFile(collection, imported.out);
-    std::ostringstream packed, refusals;
-    ASSERT_EQ(PackCollection({{collection}, drive.Path()}, packed, refusals), 0) << refusals.str();
-    std::ostringstream listing, listing_report;
-    PosixFiles set_files(drive.Path().c_str());
-    ASSERT_EQ(ListDataSet(set_files, drive.Path(), listing, listing_report), 0)
-        << listing_report.str();
-    const std::vector<CollectionEntry> listed = ParseCollection(listing.str());
-    ASSERT_EQ(listed.size(), kept.size());
+    const std::vector<CollectionEntry> parsed = ParseCollection(Import(files).out);
+    ASSERT_EQ(parsed.size(), kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_EQ(listed[i].quotation.text, kept[i].quotation);
-        EXPECT_EQ(listed[i].author.text, kept[i].author);
+        EXPECT_EQ(parsed[i].quotation.text, kept[i].quotation);
+        EXPECT_EQ(parsed[i].author.text, kept[i].author);
     }
+    const BuiltDataSet built = BuildDataSet(parsed);
+    for (const PackMessage& refusal : built.refusals) ADD_FAILURE() << refusal.text;
 }
 
 TEST(ImportFiles, AFileThatCannotBeReadDoesNotStopTheOthers) {

@@ -19,10 +19,10 @@ struct ToolRun {
     std::string errors;  // what it wrote to standard error
 };
 
-// vesk-data with `arguments`, its standard error kept in a file under `drive`
+// `program` with `arguments`, its standard error kept in a file under `drive`
 // and its standard input read from `input` (when not empty).
-ToolRun VeskData(const DriveRoot& drive, std::vector<std::string> arguments,
-                 std::vector<std::string> environment = {}, const std::string& input = "") {
+ToolRun Run(const DriveRoot& drive, const std::string& program, std::vector<std::string> arguments,
+            std::vector<std::string> environment = {}, const std::string& input = "") {
     const std::string errors = drive.Path() + "/errors.txt";
     ProcessOptions options{.arguments = std::move(arguments),
                            .environment = std::move(environment)};
@@ -31,9 +31,19 @@ ToolRun VeskData(const DriveRoot& drive, std::vector<std::string> arguments,
         dup2(fd, STDERR_FILENO);
         if (!input.empty()) dup2(open(input.c_str(), O_RDONLY), STDIN_FILENO);
     };
-    ToolRun run{RunProcess(VESK_DATA_PATH, options), ""};
+    ToolRun run{RunProcess(program, options), ""};
     run.errors = ReadHostFile(errors);
     return run;
+}
+
+ToolRun VeskData(const DriveRoot& drive, std::vector<std::string> arguments,
+                 std::vector<std::string> environment = {}, const std::string& input = "") {
+    return Run(drive, VESK_DATA_PATH, std::move(arguments), std::move(environment), input);
+}
+
+// `command` run by sh, its standard error kept as VeskData keeps it.
+ToolRun ShellRun(const DriveRoot& drive, const std::string& command) {
+    return Run(drive, "/bin/sh", {"-c", command});
 }
 
 TEST(VeskDataImport, FixturesImportedPackedAndShown) {
@@ -46,23 +56,28 @@ TEST(VeskDataImport, FixturesImportedPackedAndShown) {
             drive, {"import", Fixtures + "classic.txt", Fixtures + "latin1.txt"}, {locale});
         EXPECT_EQ(imported.result.exit_status, 0) << locale;
         EXPECT_EQ(imported.result.output, expected) << locale;
-        EXPECT_NE(imported.errors.find("classic.txt:27: left out: no ASCII form for U+042D"),
+        EXPECT_NE(imported.errors.find(
+                      "classic.txt:27: left out: U+042D (\u042d) on line 27 has no ASCII form"),
                   std::string::npos)
             << imported.errors;
         EXPECT_NE(imported.errors.find("2 files, 24 entries read: 16 kept (4 changed), 8 left out"),
                   std::string::npos)
             << imported.errors;
     }
-    const std::string collection = drive.Path() + "/imported.txt";
-    WriteHostFile(collection, expected);
+    // As the manual shows it: import into pack, through a pipe.
     const std::string root = drive.Path() + "/set";
-    const ToolRun packed = VeskData(drive, {"pack", collection, root});
+    const std::string tool = VESK_DATA_PATH;
+    const ToolRun packed =
+        ShellRun(drive, "'" + tool + "' import '" + Fixtures + "classic.txt' '" + Fixtures +
+                            "latin1.txt' 2>/dev/null | '" + tool + "' pack --fit - '" + root + "'");
     ASSERT_EQ(packed.result.exit_status, 0) << packed.errors;
     EXPECT_NE(packed.result.output.find("packed 16 entries"), std::string::npos);
-    // The set holds every entry as import wrote it.
+    EXPECT_EQ(packed.errors.find("left out"), std::string::npos) << packed.errors;
+    // The set holds every entry as import wrote it, and passes check.
     const ToolRun listed = VeskData(drive, {"list", root});
     EXPECT_EQ(listed.result.exit_status, 0) << listed.errors;
     EXPECT_EQ(listed.result.output, expected);
+    EXPECT_EQ(VeskData(drive, {"check", root}).result.exit_status, 0);
     const ProcessResult shown = RunProcess(Vesk300Path(), {.environment = {"VESK_DRIVE=" + root}});
     EXPECT_EQ(shown.exit_status, 0);
     EXPECT_EQ(shown.output.find("Runtime error"), std::string::npos) << shown.output;

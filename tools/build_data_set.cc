@@ -26,30 +26,6 @@ void AppendIndexRecord(std::string& index, const IndexRecord& record) {
 bool Printable(char c) { return c >= ' ' && c <= '~'; }
 bool Control(std::uint8_t c) { return (c >= 0x01 && c < ' ') || c == 0x7F; }
 
-// "U+0009 (a tab)", "U+201C (“)": a character as a person can tell it.
-std::string CharacterName(char32_t code_point, std::string_view bytes) {
-    constexpr char Digits[] = "0123456789ABCDEF";
-    std::string name = "U+";
-    const int first = code_point > 0xFFFFF ? 20 : code_point > 0xFFFF ? 16 : 12;
-    for (int shift = first; shift >= 0; shift -= 4) {
-        name += Digits[code_point >> shift & 0xF];
-    }
-    switch (code_point) {
-        case '\t':
-            return name + " (a tab)";
-        case '\r':
-            return name + " (a carriage return)";
-        case 0x7F:
-            return name + " (delete)";
-        default:
-            break;
-    }
-    if (code_point < ' ' || (code_point >= 0x80 && code_point < 0xA0)) {
-        return name + " (a control character)";
-    }
-    return name + " (" + std::string(bytes) + ")";
-}
-
 constexpr const char* WhatFits = " cannot be stored (only printable ASCII, blank to '~', can)";
 
 // Each character of a text that cannot be stored is a refusal; a control

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "tools/utf8.h"
+
 namespace {
 
 // Code page 1252 at 0x80 to 0x9F; 0 where it defines nothing.
@@ -11,43 +13,18 @@ constexpr char16_t Windows1252[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-bool Continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
 bool IsUtf8(std::string_view bytes) {
-    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const std::uint8_t* const end = at + bytes.size();
-    while (at < end) {
-        const std::uint8_t lead = *at;
-        if (lead < 0x80) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
             ++at;
             continue;
         }
-        int more;
-        char32_t c;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            c = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            c = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (end - at <= more) return false;
-        for (int i = 1; i <= more; ++i) {
-            if (!Continuation(at[i])) return false;
-            c = c << 6 | (at[i] & 0x3F);
-        }
-        if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-            (c >= 0xD800 && c <= 0xDFFF)) {
-            return false;
-        }
-        at += more + 1;
+        const Utf8Character character = DecodeUtf8(bytes.substr(at));
+        if (character.length == 0) return false;
+        at += static_cast<std::size_t>(character.length);
     }
     return true;
 }
@@ -70,12 +47,14 @@ std::string AsUtf8(std::string bytes) {
 }
 
 char32_t NextCharacter(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<std::uint8_t>(text[at++]);
-    if (lead < 0x80) return lead;
-    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    char32_t c = lead & (0x3F >> more);
-    for (int i = 0; i < more; ++i) c = c << 6 | (static_cast<std::uint8_t>(text[at++]) & 0x3F);
-    return c;
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    const Utf8Character character = DecodeUtf8(text.substr(at));
+    at += static_cast<std::size_t>(character.length);
+    return character.code_point;
 }
 
 void AppendUtf8(std::string& text, char32_t c) {

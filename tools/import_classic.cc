@@ -8,6 +8,7 @@
 #include "store/minimal_coding.h"
 #include "tools/import_ascii.h"
 #include "tools/import_charset.h"
+#include "tools/status_text.h"
 #include "tools/text_lines.h"
 
 namespace {
@@ -62,14 +63,6 @@ std::string_view AfterDashes(std::string_view text) {
     }
 }
 
-std::string CodePoint(char32_t c) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    std::string text = "U+";
-    const int digits = c > 0xFFFF ? (c > 0xFFFFF ? 6 : 5) : 4;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) text += Digits[c >> shift & 0xF];
-    return text;
-}
-
 // The texts of one entry as they are made ASCII, with the first fault met
 // and the characters transliterated on the way.
 class EntryText {
@@ -93,19 +86,18 @@ class EntryText {
                 ++at;
                 continue;
             }
+            const std::size_t start = at;
             const char32_t c = NextCharacter(line, at);
+            const std::string on_line = " on line " + std::to_string(number);
             if (c < 0xA0) {
-                Fault(ImportFate::ControlCharacter, "control character " + CodePoint(c) +
-                                                        " on line " + std::to_string(number) +
-                                                        " (only tabs are taken)");
+                Fault(ImportFate::ControlCharacter,
+                      CharacterName(c, {}) + on_line + "; only a tab is taken");
                 return;
             }
             const AsciiForm form = AsciiFormOf(c);
             if (form.kind == AsciiKind::None) {
-                std::string what = CodePoint(c) + " ";
-                AppendUtf8(what, c);
-                Fault(ImportFate::NoAsciiForm,
-                      "no ASCII form for " + what + " on line " + std::to_string(number));
+                Fault(ImportFate::NoAsciiForm, CharacterName(c, line.substr(start, at - start)) +
+                                                   on_line + " has no ASCII form");
                 return;
             }
             if (form.kind == AsciiKind::Transliterated) Transliterated(c, form.text);

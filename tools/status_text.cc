@@ -54,3 +54,26 @@ std::string Percent(long part, long whole) {
     text += '%';
     return text;
 }
+
+std::string CharacterName(char32_t code_point, std::string_view bytes) {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::string name = "U+";
+    const int first = code_point > 0xFFFFF ? 20 : code_point > 0xFFFF ? 16 : 12;
+    for (int shift = first; shift >= 0; shift -= 4) {
+        name += Digits[code_point >> shift & 0xF];
+    }
+    switch (code_point) {
+        case '\t':
+            return name + " (a tab)";
+        case '\r':
+            return name + " (a carriage return)";
+        case 0x7F:
+            return name + " (delete)";
+        default:
+            break;
+    }
+    if (code_point < ' ' || (code_point >= 0x80 && code_point < 0xA0)) {
+        return name + " (a control character)";
+    }
+    return name + " (" + std::string(bytes) + ")";
+}

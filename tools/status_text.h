@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/io_status.h"
 
@@ -19,3 +20,8 @@ std::string HexByte(std::uint8_t byte, const char* prefix = "0x");
 // part / whole as a percentage with one decimal ("38.5%"); "0.0%" for an
 // empty whole.
 std::string Percent(long part, long whole);
+
+// A character as a person can tell it: "U+0009 (a tab)", "U+0007 (a control
+// character)", "U+201C (“)". `bytes` is the character as written (its UTF-8
+// sequence), shown for any character but a control.
+std::string CharacterName(char32_t code_point, std::string_view bytes);

@@ -10,10 +10,10 @@
 //   of nothing but such lines is no entry at all.
 // - The attribution: the last line of the entry that, after its indent
 //   (blanks and tabs), starts with "--" or an em dash (or a horizontal bar),
-//   when every non-empty line after it is indented at least as deep as it, and
-//   deeper than nothing (tabs count to the next multiple of 8 columns). Its
-//   author is what follows the dashes and blanks, with the lines after it
-//   joined on with one blank each.
+//   when the lines after it follow it with no empty line between and are
+//   indented at least as deep as it and deeper than nothing (tabs count to
+//   the next multiple of 8 columns). Its author is what follows the dashes
+//   and blanks, with the lines after it joined on with one blank each.
 // - The quotation: the other lines, each without the blanks and tabs at its
 //   ends, non-empty ones joined with one blank.
 // - Characters: a tab is one blank; any other character outside printable

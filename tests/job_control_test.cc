@@ -96,7 +96,13 @@ struct ShellSession {
     void Release() const { WriteHostFile(folder + "/go", "\n"); }
     ~ShellSession() {
         pane.reset();
-        if (!folder.empty()) std::filesystem::remove_all(folder);
+        // A shell that tmux has just hung up may still be on its way out.
+        std::error_code error;
+        for (int i = 0; i < 100 && !folder.empty(); ++i) {
+            if (std::filesystem::remove_all(folder, error) != static_cast<std::uintmax_t>(-1))
+                break;
+            usleep(20'000);
+        }
     }
 };
 
@@ -138,7 +144,8 @@ class JobControl : public testing::Test {
         session.pane = std::make_unique<TmuxSession>(
             shell.command,
             std::vector<std::string>{"PS1=$ ", "PATH=/usr/bin:/bin", "HOME=" + session.folder,
-                                     "R=" + session.folder + "/run-vesk", "D=" + session.folder});
+                                     "HISTFILE=", "R=" + session.folder + "/run-vesk",
+                                     "D=" + session.folder});
         ASSERT_TRUE(session.pane->Started());
         ASSERT_TRUE(session.pane->WaitForText("$")) << "no prompt";
     }

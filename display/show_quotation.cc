@@ -13,7 +13,7 @@
 
 namespace {
 
-const ShortText WindowTitle(" Pellamor;");
+constexpr ShortText WindowTitle{" Pellamor;"};
 constexpr int EmptyRowsAfterTitle = 5;
 constexpr std::uint8_t Blank = ' ';
 constexpr std::uint8_t Bell = 7;

@@ -4,12 +4,16 @@
 // by a preload library that raises SIGINT at one of the run's calls to the
 // host (tests/support/steer_writes_preload.cc): a clock read comes before the
 // title line, the first paint and the data files' opens and reads before the
-// window's first statement, the last paint in the end steps.
+// window's first statement, the last paint in the end steps. Between those
+// calls a run only computes, so a break in each of its statements is made as
+// a debugger would make it: the run is stopped at that statement's end and
+// sent SIGINT there (RunVeskBreakingInStatement).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "tests/support/fault_runs.h"
 #include "tests/support/user_run.h"
 #include "tests/support/vesk_screens.h"
 
@@ -80,6 +84,45 @@ TEST(BreakScreen, TheStatementInProgressIsShownWholeThenCaretC) {
         ASSERT_TRUE(run.ran);
         EXPECT_EQ(run.exit_status, c.status);
         EXPECT_EQ(c.screen().Differences(run.screen), "");
+    }
+}
+
+// The title line and the notice's first `lines` lines, then "^C".
+ExpectedScreen BrokenInNotice(int lines) {
+    ExpectedScreen screen = TitleAndNotice();
+    screen.Fill(1, 3 + lines, 80, 25, YellowOnBlue);
+    return WithCaretC(screen, 1, 3 + lines);
+}
+
+// A Ctrl-C in each of the run's 20 write statements in turn (1 the title
+// line, 2 to 11 the notice, 12 to 20 the window): on the terminal, that
+// statement whole, then "^C". With a 21st, the run had already completed.
+TEST(BreakScreen, ABreakInEachStatementShowsItWholeThenCaretC) {
+    DataSet set;
+    set.Add("Brevity is the soul of wit.", "William Shakespeare");
+    const DriveRoot drive(set);
+    std::vector<std::string> environment = FrozenClock();
+    environment.push_back(drive.Environment());
+    for (int statement = 1; statement <= 21; ++statement) {
+        SCOPED_TRACE("a break in statement " + std::to_string(statement));
+        const PtyResult run = RunVeskBreakingInStatement({.environment = environment}, statement);
+        if (run.exit_status == 126) GTEST_SKIP() << "this system lets no test trace its child";
+        ExpectedScreen expected = CompleteRun(Window);
+        if (statement == 1) {
+            expected = ExpectedScreen(YellowOnBlue);
+            expected.Write(1, 1, TitleRow + "^");
+            expected.Write(1, 2, "C");
+            expected.cursor_column = 1;
+            expected.cursor_row = 3;
+        } else if (statement <= 11) {
+            expected = BrokenInNotice(statement - 1);
+        } else if (statement <= 20) {
+            expected = BrokenInWindow(static_cast<std::size_t>(statement - 11));
+        }
+        EXPECT_EQ(run.exit_status, statement <= 20 ? 255 : 0);
+        EXPECT_EQ(run.settings_after, run.settings_before);
+        EXPECT_EQ(expected.Differences(run.screen), "");
+        if (HasFailure()) return;
     }
 }
 

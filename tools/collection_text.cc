@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "tools/status_text.h"
-#include "tools/utf8.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tools/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 
@@ -55,22 +55,4 @@ char32_t NextCharacter(std::string_view text, std::size_t& at) {
     const Utf8Character character = DecodeUtf8(text.substr(at));
     at += static_cast<std::size_t>(character.length);
     return character.code_point;
-}
-
-void AppendUtf8(std::string& text, char32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | c >> 6);
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | c >> 12);
-        text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | c >> 18);
-        text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }

@@ -20,6 +20,3 @@ std::string AsUtf8(std::string bytes);
 // The character that starts at text[at] in valid UTF-8 text, moving `at` past
 // it.
 char32_t NextCharacter(std::string_view text, std::size_t& at);
-
-// `c` written in UTF-8.
-void AppendUtf8(std::string& text, char32_t c);

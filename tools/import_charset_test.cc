@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
+
 namespace {
 
 TEST(ImportCharset, ValidUtf8) {

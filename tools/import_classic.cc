@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/short_text.h"
+#include "base/utf8.h"
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "store/minimal_coding.h"

@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include "base/utf8.h"
+
 namespace {
 
 // libvterm's colour as an SGR code, in the form TerminalCell keeps.
@@ -14,24 +16,6 @@ int SgrCode(const VTermColor& colour, bool foreground) {
     if (index < 8) return (foreground ? 30 : 40) + index;
     if (index < 16) return (foreground ? 90 : 100) + index - 8;
     return 1000 + index;
-}
-
-void AppendUtf8(std::string& text, std::uint32_t code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | code >> 6);
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | code >> 12);
-        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | code >> 18);
-        text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 using Events = EmulatedTerminal::Events;

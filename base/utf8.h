@@ -1,6 +1,7 @@
-// UTF-8 sequences, as the collection text may hold them.
+// UTF-8 sequences: reading one character, and writing one.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 struct Utf8Character {
@@ -12,3 +13,6 @@ struct Utf8Character {
 // `text`. Overlong forms, surrogates, code points beyond U+10FFFF, cut
 // sequences and plain ASCII bytes give length 0.
 Utf8Character DecodeUtf8(std::string_view text);
+
+// `c` (at most U+10FFFF) written in UTF-8 at the end of `text`.
+void AppendUtf8(std::string& text, char32_t c);

@@ -24,19 +24,24 @@ ShortText Copy(const ShortText& text, int p, int n) {
 void Insert(const ShortText& inserted, ShortText& target, int p) {
     if (&inserted == &target) {
         const ShortText copy = inserted;
-        Insert(copy, target, p);
+        Insert(copy.View(), target, p);
         return;
     }
+    Insert(inserted.View(), target, p);
+}
+
+void Insert(std::string_view inserted, ShortText& target, int p) {
     if (p < 1) p = 1;
     if (p > target.Length()) p = target.Length() + 1;
     // The join keeps 255 characters and the store the target's maximum, no more.
     const int before = p - 1;
     const int room = target.Maximum() - before;
-    const int middle = std::min(inserted.Length(), room);
+    const int middle =
+        std::min(static_cast<int>(std::min<std::size_t>(inserted.size(), ShortText::Limit)), room);
     const int after = std::min(target.Length() - before, room - middle);
     std::memmove(target.bytes_ + before + middle, target.bytes_ + before,
                  static_cast<std::size_t>(after));
-    std::memcpy(target.bytes_ + before, inserted.bytes_, static_cast<std::size_t>(middle));
+    std::memcpy(target.bytes_ + before, inserted.data(), static_cast<std::size_t>(middle));
     target.length_ = static_cast<std::uint8_t>(before + middle + after);
 }
 

@@ -74,7 +74,7 @@ class ShortText {
     }
 
   private:
-    friend void Insert(const ShortText& inserted, ShortText& target, int p);
+    friend void Insert(std::string_view inserted, ShortText& target, int p);
     friend void Delete(ShortText& target, int p, int n);
 
     static constexpr std::uint8_t ClampMaximum(int maximum) {
@@ -95,6 +95,9 @@ ShortText Copy(const ShortText& text, int p, int n);
 // Inserts `inserted` into `target` before position p; a p beyond the end appends,
 // a p below 1 counts as 1.
 void Insert(const ShortText& inserted, ShortText& target, int p);
+// The same for bytes held elsewhere (at most 255 of them count); they must not
+// lie inside `target`.
+void Insert(std::string_view inserted, ShortText& target, int p);
 
 // Removes up to n characters of `target` from position p.
 void Delete(ShortText& target, int p, int n);

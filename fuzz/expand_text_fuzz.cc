@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto b = static_cast<std::uint8_t>(c);
         if (IsFragmentCode(b)) {
             has_code = true;
-            full += Fragment(b).View();
+            full += Fragment(b);
         } else if (b == NoFragmentByte) {
             has_byte_without_fragment = true;
         } else {

@@ -45,14 +45,14 @@ TEST(FragmentTable, CodesInOrderGiveTheTranscribedTable) {
     std::string joined;
     std::set<std::string> distinct;
     for (int code = 0x80; code <= 0xFE; ++code) {
-        const ShortText& fragment = Fragment(static_cast<std::uint8_t>(code));
-        const int expected_length = code <= 0x85 ? 4 : code <= 0xB5 ? 3 : 2;
-        EXPECT_EQ(fragment.Length(), expected_length) << std::hex << code;
-        for (int i = 1; i <= fragment.Length(); ++i) {
-            EXPECT_LT(fragment.At(i), 0x80) << std::hex << code;
+        const std::string_view fragment = Fragment(static_cast<std::uint8_t>(code));
+        const std::size_t expected_length = code <= 0x85 ? 4 : code <= 0xB5 ? 3 : 2;
+        EXPECT_EQ(fragment.size(), expected_length) << std::hex << code;
+        for (const char letter : fragment) {
+            EXPECT_LT(static_cast<std::uint8_t>(letter), 0x80) << std::hex << code;
         }
-        joined += Bytes(fragment);
-        distinct.insert(Bytes(fragment));
+        joined += fragment;
+        distinct.emplace(fragment);
     }
     EXPECT_EQ(joined, TranscribedTable);
     EXPECT_EQ(distinct.size(), 127u) << "every fragment differs from the others";
@@ -61,7 +61,7 @@ TEST(FragmentTable, CodesInOrderGiveTheTranscribedTable) {
 TEST(FragmentTable, BytesWithoutAFragmentGiveTheEmptyText) {
     for (int byte : {0x00, 0x41, 0x7F, 0xFF}) {
         EXPECT_FALSE(IsFragmentCode(static_cast<std::uint8_t>(byte)));
-        EXPECT_TRUE(Fragment(static_cast<std::uint8_t>(byte)).Empty());
+        EXPECT_TRUE(Fragment(static_cast<std::uint8_t>(byte)).empty());
     }
 }
 
@@ -113,7 +113,7 @@ TEST(ExpandText, DenseTextIsCutAt254AndLaterCodesAreDropped) {
     std::string dense;
     for (int i = 0; i < 100; ++i) dense += static_cast<char>(0x80 + i % 6);
     std::string full;
-    for (unsigned char code : dense) full += Bytes(Fragment(code));
+    for (unsigned char code : dense) full += Fragment(code);
     const std::string expanded = Expand(dense);
     EXPECT_EQ(expanded.size(), std::size_t{MaxCodedExpansion});
     EXPECT_EQ(expanded, full.substr(0, MaxCodedExpansion));
@@ -169,7 +169,7 @@ TEST(FragmentTable, TheFormatNotesShowTheSameTable) {
             for (std::size_t blank; (blank = cell.find("\xE2\x90\xA3")) != std::string::npos;) {
                 cell.replace(blank, 3, " ");
             }
-            EXPECT_EQ(cell, Bytes(Fragment(static_cast<std::uint8_t>(code)))) << std::hex << code;
+            EXPECT_EQ(cell, Fragment(static_cast<std::uint8_t>(code))) << std::hex << code;
             at = close + 1;
         }
     }

@@ -1,58 +1,45 @@
 #include "store/fragment_table.h"
 
-#include <string_view>
-
-namespace {
-
-// A fragment slot: its maximum is its length.
-constexpr ShortText F(std::string_view letters) {
-    return ShortText(letters, static_cast<int>(letters.size()));
-}
-
-constinit const ShortText NoFragment(1);
-
-}  // namespace
-
-constinit const ShortText FourCharacterFragments[6] = {
-    F(" and"), F(" is "), F(" of "), F(" you"), F("ing "), F("the "),
+constinit const char FourCharacterFragments[6][5] = {
+    " and", " is ", " of ", " you", "ing ", "the ",
 };
 
-constinit const ShortText ThreeCharacterFragments[48] = {
-    F(" a "), F(" an"), F(" be"), F(" ha"), F(" in"), F(" is"),  // 0x86
-    F(" it"), F(" ma"), F(" no"), F(" of"), F(" on"), F(" th"),  // 0x8C
-    F(" to"), F(" wh"), F(" wi"), F("The"), F("and"), F("e a"),  // 0x92
-    F("e i"), F("e t"), F("er "), F("es "), F("hat"), F("her"),  // 0x98
-    F("hin"), F("in "), F("ing"), F("is "), F("ll "), F("n t"),  // 0x9E
-    F("nd "), F("ng "), F("not"), F("of "), F("re "), F("s a"),  // 0xA4
-    F("s t"), F("st "), F("t i"), F("t t"), F("tha"), F("the"),  // 0xAA
-    F("thi"), F("to "), F("ut "), F("ve "), F("ver"), F("you"),  // 0xB0
+constinit const char ThreeCharacterFragments[48][4] = {
+    " a ", " an", " be", " ha", " in", " is",  // 0x86
+    " it", " ma", " no", " of", " on", " th",  // 0x8C
+    " to", " wh", " wi", "The", "and", "e a",  // 0x92
+    "e i", "e t", "er ", "es ", "hat", "her",  // 0x98
+    "hin", "in ", "ing", "is ", "ll ", "n t",  // 0x9E
+    "nd ", "ng ", "not", "of ", "re ", "s a",  // 0xA4
+    "s t", "st ", "t i", "t t", "tha", "the",  // 0xAA
+    "thi", "to ", "ut ", "ve ", "ver", "you",  // 0xB0
 };
 
-constinit const ShortText TwoCharacterFragments[73] = {
-    F(" a"), F(" b"), F(" c"), F(" d"), F(" e"), F(" f"),  // 0xB6
-    F(" g"), F(" h"), F(" i"), F(" l"), F(" m"), F(" n"),  // 0xBC
-    F(" o"), F(" p"), F(" s"), F(" t"), F(" w"), F(", "),  // 0xC2
-    F("a "), F("al"), F("an"), F("ar"), F("as"), F("at"),  // 0xC8
-    F("be"), F("d "), F("e "), F("ea"), F("ed"), F("en"),  // 0xCE
-    F("er"), F("es"), F("f "), F("g "), F("ha"), F("he"),  // 0xD4
-    F("hi"), F("ho"), F("in"), F("is"), F("it"), F("l "),  // 0xDA
-    F("le"), F("li"), F("ll"), F("ma"), F("me"), F("n "),  // 0xE0
-    F("nd"), F("ne"), F("ng"), F("no"), F("nt"), F("o "),  // 0xE6
-    F("of"), F("on"), F("or"), F("ot"), F("ou"), F("r "),  // 0xEC
-    F("re"), F("s "), F("se"), F("st"), F("t "), F("te"),  // 0xF2
-    F("th"), F("ti"), F("to"), F("ut"), F("ve"), F("wh"),  // 0xF8
-    F("y "),                                               // 0xFE
+constinit const char TwoCharacterFragments[73][3] = {
+    " a", " b", " c", " d", " e", " f",  // 0xB6
+    " g", " h", " i", " l", " m", " n",  // 0xBC
+    " o", " p", " s", " t", " w", ", ",  // 0xC2
+    "a ", "al", "an", "ar", "as", "at",  // 0xC8
+    "be", "d ", "e ", "ea", "ed", "en",  // 0xCE
+    "er", "es", "f ", "g ", "ha", "he",  // 0xD4
+    "hi", "ho", "in", "is", "it", "l ",  // 0xDA
+    "le", "li", "ll", "ma", "me", "n ",  // 0xE0
+    "nd", "ne", "ng", "no", "nt", "o ",  // 0xE6
+    "of", "on", "or", "ot", "ou", "r ",  // 0xEC
+    "re", "s ", "se", "st", "t ", "te",  // 0xF2
+    "th", "ti", "to", "ut", "ve", "wh",  // 0xF8
+    "y ",                                // 0xFE
 };
 
-const ShortText& Fragment(std::uint8_t code) {
+std::string_view Fragment(std::uint8_t code) {
     if (code >= FirstTwoCharacterCode && code <= LastFragmentCode) {
-        return TwoCharacterFragments[code - FirstTwoCharacterCode];
+        return {TwoCharacterFragments[code - FirstTwoCharacterCode], 2};
     }
     if (code >= FirstThreeCharacterCode && code < FirstTwoCharacterCode) {
-        return ThreeCharacterFragments[code - FirstThreeCharacterCode];
+        return {ThreeCharacterFragments[code - FirstThreeCharacterCode], 3};
     }
     if (code >= FirstFragmentCode && code < FirstThreeCharacterCode) {
-        return FourCharacterFragments[code - FirstFragmentCode];
+        return {FourCharacterFragments[code - FirstFragmentCode], 4};
     }
-    return NoFragment;
+    return {};
 }

@@ -15,13 +15,14 @@ class FragmentIndex {
   public:
     FragmentIndex() {
         for (int code = FirstFragmentCode; code <= LastFragmentCode; ++code) {
-            const ShortText& fragment = Fragment(static_cast<std::uint8_t>(code));
-            by_pair_[Pair(fragment.At(1), fragment.At(2))].push_back(
-                static_cast<std::uint8_t>(code));
+            const std::string_view fragment = Fragment(static_cast<std::uint8_t>(code));
+            by_pair_[Pair(static_cast<std::uint8_t>(fragment[0]),
+                          static_cast<std::uint8_t>(fragment[1]))]
+                .push_back(static_cast<std::uint8_t>(code));
         }
         for (std::vector<std::uint8_t>& codes : by_pair_) {
             std::stable_sort(codes.begin(), codes.end(), [](std::uint8_t a, std::uint8_t b) {
-                return Fragment(a).Length() > Fragment(b).Length();
+                return Fragment(a).size() > Fragment(b).size();
             });
         }
     }
@@ -43,12 +44,8 @@ const FragmentIndex& Fragments() {
     return index;
 }
 
-bool FragmentAt(std::string_view text, std::size_t position, const ShortText& fragment) {
-    if (text.size() - position < static_cast<std::size_t>(fragment.Length())) return false;
-    for (int i = 1; i <= fragment.Length(); ++i) {
-        if (static_cast<std::uint8_t>(text[position + i - 1]) != fragment.At(i)) return false;
-    }
-    return true;
+bool FragmentAt(std::string_view text, std::size_t position, std::string_view fragment) {
+    return text.substr(position).starts_with(fragment);
 }
 
 }  // namespace
@@ -66,9 +63,9 @@ std::string MinimalCoding(std::string_view text) {
         const auto first = static_cast<std::uint8_t>(text[i]);
         const auto second = static_cast<std::uint8_t>(text[i + 1]);
         for (std::uint8_t code : fragments.StartingWith(first, second)) {
-            const ShortText& fragment = Fragment(code);
+            const std::string_view fragment = Fragment(code);
             if (!FragmentAt(text, i, fragment)) continue;
-            const std::size_t with_code = cost[i + static_cast<std::size_t>(fragment.Length())] + 1;
+            const std::size_t with_code = cost[i + fragment.size()] + 1;
             if (with_code < cost[i] || (with_code == cost[i] && step[i] == 0)) {
                 cost[i] = with_code;
                 step[i] = code;
@@ -83,7 +80,7 @@ std::string MinimalCoding(std::string_view text) {
             ++i;
         } else {
             stored += static_cast<char>(step[i]);
-            i += static_cast<std::size_t>(Fragment(step[i]).Length());
+            i += Fragment(step[i]).size();
         }
     }
     return stored;
@@ -93,9 +90,7 @@ std::size_t FullExpansionLength(std::string_view stored) {
     std::size_t length = 0;
     for (char c : stored) {
         const auto byte = static_cast<std::uint8_t>(c);
-        length += IsFragmentCode(byte)       ? static_cast<std::size_t>(Fragment(byte).Length())
-                  : byte < FirstFragmentCode ? 1
-                                             : 0;
+        length += IsFragmentCode(byte) ? Fragment(byte).size() : byte < FirstFragmentCode ? 1 : 0;
     }
     return length;
 }

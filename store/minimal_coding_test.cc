@@ -16,7 +16,7 @@ std::size_t BruteForceMinimum(std::string_view text, std::size_t from = 0) {
     if (from == text.size()) return 0;
     std::size_t best = 1 + BruteForceMinimum(text, from + 1);
     for (int code = FirstFragmentCode; code <= LastFragmentCode; ++code) {
-        const std::string_view fragment = Fragment(static_cast<std::uint8_t>(code)).View();
+        const std::string_view fragment = Fragment(static_cast<std::uint8_t>(code));
         if (text.substr(from).starts_with(fragment)) {
             best = std::min(best, 1 + BruteForceMinimum(text, from + fragment.size()));
         }
@@ -70,7 +70,7 @@ std::string GreedyCoding(std::string_view text) {
         int best_code = 0;
         std::size_t best_length = 0;
         for (int code = FirstFragmentCode; code <= LastFragmentCode; ++code) {
-            const std::string_view f = Fragment(static_cast<std::uint8_t>(code)).View();
+            const std::string_view f = Fragment(static_cast<std::uint8_t>(code));
             if (text.substr(i).starts_with(f) && f.size() > best_length) {
                 best_code = code;
                 best_length = f.size();

@@ -3,9 +3,12 @@
 // script to put side by side.
 //
 //   vesk-bench time ROUNDS [--detached] -- LABEL [NAME=VALUE...] PROGRAM [ARG...] -- ...
-//       Runs every command ROUNDS times, interleaved (each round in a rotated
-//       order, after one unrecorded warm-up round), on a fresh pseudo-terminal
-//       each time (--detached: on /dev/null). Prints per command:
+//       Runs every command ROUNDS times, interleaved, on a fresh
+//       pseudo-terminal each time (--detached: on /dev/null), after one
+//       unrecorded warm-up round. Each round runs the commands in an order of
+//       its own, shuffled from a fixed seed, so that every command follows
+//       every other as often: a run right after a heavy one (fortune) pays for
+//       what that one leaves behind. Prints per command:
 //       LABEL MEDIAN_NS P10_NS P90_NS MEDIAN_BYTES STATUS
 //       where STATUS is "ok" when every run exited 0, else the first other one.
 //   vesk-bench memory RUNS -- LABEL [NAME=VALUE...] PROGRAM [ARG...] -- ...
@@ -24,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,9 +61,12 @@ int Time(int rounds, bool detached, const std::vector<Command>& commands) {
     std::vector<std::vector<long long>> walls(count);
     std::vector<std::vector<std::size_t>> bytes(count);
     std::vector<std::string> failures(count);
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::mt19937 shuffler(1);
     for (int round = -1; round < rounds; ++round) {
-        for (std::size_t step = 0; step < count; ++step) {
-            const std::size_t which = (step + static_cast<std::size_t>(round + 1)) % count;
+        std::shuffle(order.begin(), order.end(), shuffler);
+        for (const std::size_t which : order) {
             const Command& command = commands[which];
             const RunResult result =
                 detached ? RunDetached(command) : RunOnTerminal(command, false);

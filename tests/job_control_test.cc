@@ -94,6 +94,13 @@ struct ShellSession {
 
     std::string File(const std::string& name) const { return FirstLine(folder + "/" + name); }
     void Release() const { WriteHostFile(folder + "/go", "\n"); }
+    // The terminal's settings, as the shell reads them now, are those it saved
+    // in "$D/before".
+    void ExpectSettingsAsBefore() const {
+        pane->TypeLine("stty -g > \"$D/after\"; echo saved");
+        ASSERT_TRUE(pane->WaitForText("saved"));
+        EXPECT_EQ(File("after"), File("before"));
+    }
     ~ShellSession() {
         pane.reset();
         // A shell that tmux has just hung up may still be on its way out.
@@ -191,9 +198,7 @@ TEST_F(JobControl, TypedKeysAreNotEchoedAndWaitForTheNextProgram) {
         session.Release();
         ASSERT_TRUE(pane.WaitForText("[got abc]"));
         ExpectReferenceRows(pane.Screen());
-        pane.TypeLine("stty -g > \"$D/after\"; echo saved");
-        ASSERT_TRUE(pane.WaitForText("saved"));
-        EXPECT_EQ(session.File("after"), session.File("before"));
+        session.ExpectSettingsAsBefore();
     }
 }
 
@@ -220,9 +225,7 @@ TEST_F(JobControl, CtrlZGivesTheSettingsBackAndFgRepaintsTheWholeScreen) {
         session.Release();
         ASSERT_TRUE(pane.WaitForText("[status 0]"));
         ExpectReferenceRows(pane.Screen());
-        pane.TypeLine("stty -g > \"$D/after\"; echo saved");
-        ASSERT_TRUE(pane.WaitForText("saved"));
-        EXPECT_EQ(session.File("after"), session.File("before"));
+        session.ExpectSettingsAsBefore();
     }
 }
 
@@ -246,9 +249,7 @@ TEST_F(JobControl, StopFromOutsideAndFgRepaintsTheWholeScreen) {
         pane.TypeLine("fg; echo \"[status $?]\"");
         ASSERT_TRUE(pane.WaitForText("[status 0]"));
         ExpectReferenceRows(pane.Screen());
-        pane.TypeLine("stty -g > \"$D/after\"; echo saved");
-        ASSERT_TRUE(pane.WaitForText("saved"));
-        EXPECT_EQ(session.File("after"), session.File("before"));
+        session.ExpectSettingsAsBefore();
     }
 }
 
@@ -266,9 +267,7 @@ TEST_F(JobControl, BackgroundRunNeverStopsAndLeavesTheSettings) {
         EXPECT_TRUE(EchoesOf(terminal).control_keys) << "the background run took the terminal";
         session.Release();
         ASSERT_TRUE(pane.WaitForText("[status 0]"));
-        pane.TypeLine("stty -g > \"$D/after\"; echo saved");
-        ASSERT_TRUE(pane.WaitForText("saved"));
-        EXPECT_EQ(session.File("after"), session.File("before"));
+        session.ExpectSettingsAsBefore();
     }
 }
 

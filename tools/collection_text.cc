@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "tools/status_text.h"
+#include "tools/text_lines.h"
 
 namespace {
 
@@ -147,16 +148,9 @@ bool CollectionParser::Finish() {
 std::vector<CollectionEntry> ParseCollection(std::string_view text) {
     std::vector<CollectionEntry> entries;
     CollectionParser parser;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
+    ForEachLine(text, [&](std::string_view line, int) {
         if (parser.TakeLine(line)) entries.push_back(parser.Entry());
-        start = next;
-    }
+    });
     if (parser.End()) entries.push_back(parser.Entry());
     return entries;
 }

@@ -9,13 +9,17 @@ LineCut CutLine(const ShortText& remaining) {
 }
 
 LineCount CountLines(const ShortText& text) {
-    LineCount count{0, 0};
+    LineCount count{0, 0, -1};
     ShortText remaining = text;
-    for (;;) {
+    for (int offset = 0;;) {
         const LineCut cut = CutLine(remaining);
         ++count.lines;
-        if (cut.forced) ++count.forced_cuts;
+        if (cut.forced) {
+            if (count.forced_cuts == 0) count.first_forced = offset;
+            ++count.forced_cuts;
+        }
         if (cut.last) return count;
         Delete(remaining, 1, cut.length);
+        offset += cut.length;
     }
 }

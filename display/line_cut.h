@@ -31,11 +31,13 @@ struct LineCut {
 
 LineCut CutLine(const ShortText& remaining);
 
-// A whole text laid out: the number of lines and how many of their cuts were
-// forced (0 for every text that the data files may hold).
+// A whole text laid out: the number of lines, how many of their cuts were
+// forced (0 for every text that the data files may hold), and where the first
+// line with a forced cut starts.
 struct LineCount {
     int lines;
     int forced_cuts;
+    int first_forced;  // offset in the text (from 0) of that line, or -1 for none
 };
 
 LineCount CountLines(const ShortText& text);

@@ -144,6 +144,10 @@ TEST(LineCut, CountsLines) {
     EXPECT_EQ(CountLines(ShortText(A37 + " b")).forced_cuts, 0);
     EXPECT_EQ(CountLines(ShortText(Repeat('z', 255))).lines, 7);  // 6 x 38 + 27
     EXPECT_EQ(CountLines(ShortText(Repeat('z', 255))).forced_cuts, 6);
+    EXPECT_EQ(CountLines(ShortText(A37 + " b")).first_forced, -1);
+    EXPECT_EQ(CountLines(ShortText(Repeat('z', 255))).first_forced, 0);
+    // The long word starts the second line, after the cut at the blank.
+    EXPECT_EQ(CountLines(ShortText("a few words " + Repeat('z', 40))).first_forced, 12);
 }
 
 }  // namespace

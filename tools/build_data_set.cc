@@ -23,7 +23,6 @@ void AppendIndexRecord(std::string& index, const IndexRecord& record) {
     index.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-bool Printable(char c) { return c >= ' ' && c <= '~'; }
 bool Control(std::uint8_t c) { return (c >= 0x01 && c < ' ') || c == 0x7F; }
 
 constexpr const char* WhatFits = " cannot be stored (only printable ASCII, blank to '~', can)";
@@ -34,7 +33,7 @@ void CheckCharacters(const EntryText& text, std::vector<PackMessage>& refusals,
                      std::vector<PackMessage>& warnings) {
     const std::string& bytes = text.text;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (Printable(bytes[i])) continue;
+        if (PrintableAscii(bytes[i])) continue;
         const TextPlace& place = text.places[i];
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (place.escaped) {
@@ -72,19 +71,6 @@ void CheckCharacters(const EntryText& text, std::vector<PackMessage>& refusals,
     }
 }
 
-// The offset of the first piece the window's line cut cannot break, or -1.
-long UnbreakableOffset(const std::string& quotation) {
-    ShortText remaining(quotation);
-    long offset = 0;
-    for (;;) {
-        const LineCut cut = CutLine(remaining);
-        if (cut.forced) return offset;
-        if (cut.last) return -1;
-        Delete(remaining, 1, cut.length);
-        offset += cut.length;
-    }
-}
-
 void CheckQuotation(const CollectionEntry& entry, std::vector<PackMessage>& refusals) {
     const EntryText& quotation = entry.quotation;
     if (quotation.characters > MaxQuotationBytes) {
@@ -94,9 +80,9 @@ void CheckQuotation(const CollectionEntry& entry, std::vector<PackMessage>& refu
         return;
     }
     if (quotation.text.size() > static_cast<std::size_t>(MaxQuotationBytes)) return;
-    const long unbreakable = UnbreakableOffset(quotation.text);
-    if (unbreakable < 0) return;
-    const TextPlace& place = quotation.places[static_cast<std::size_t>(unbreakable)];
+    const LineCount lines = CountLines(ShortText(quotation.text));
+    if (lines.forced_cuts == 0) return;
+    const TextPlace& place = quotation.places[static_cast<std::size_t>(lines.first_forced)];
     refusals.push_back({place.line, place.column,
                         "the window cannot cut this quotation into lines: from here on, its "
                         "first " +
@@ -166,8 +152,8 @@ long DataSetBuilder::TextFile::Add(const std::string& text, const std::string& s
     return start;
 }
 
-bool DataSetBuilder::Fits(TextFile& file, const std::string& text, const char* what, int line) {
-    if (file.Known(text) >= 0 || file.Room()) return true;
+bool DataSetBuilder::Fits(const TextFile& file, long known, const char* what, int line) {
+    if (known >= 0 || file.Room()) return true;
     no_room_ = {line, 0,
                 std::string("the ") + what + " file is full: a new " + what +
                     " must start within records 0 to " + StartRange(file.record_size)};
@@ -199,11 +185,11 @@ EntryOutcome DataSetBuilder::Add(const CollectionEntry& entry, std::vector<PackM
     }
     const std::string& quotation = entry.quotation.text;
     const int author_line = entry.author_line != 0 ? entry.author_line : entry.first_line;
-    if (!Fits(quotations_, quotation, "quotation", entry.first_line) ||
-        !Fits(authors_, entry.author.text, "author", author_line)) {
+    long quote_start = quotations_.Known(quotation);
+    if (!Fits(quotations_, quote_start, "quotation", entry.first_line) ||
+        !Fits(authors_, author_start, "author", author_line)) {
         return EntryOutcome::NoRoom;
     }
-    long quote_start = quotations_.Known(quotation);
     if (quote_start < 0) {
         // Any code in a text of the longest length would have the expansion cut it.
         const bool longest = quotation.size() == static_cast<std::size_t>(MaxQuotationBytes);

@@ -76,7 +76,8 @@ class DataSetBuilder {
         long Add(const std::string& text, const std::string& stored);
     };
 
-    bool Fits(TextFile& file, const std::string& text, const char* what, int line);
+    // Whether a text whose start is `known` (-1 for a new text) finds room.
+    bool Fits(const TextFile& file, long known, const char* what, int line);
     long Store(TextFile& file, const std::string& text, const std::string& stored);
 
     TextFile quotations_{QuotationRecordSize, {}, {}};

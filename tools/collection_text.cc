@@ -17,8 +17,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool Printable(char c) { return c >= ' ' && c <= '~'; }
-
 void Append(EntryText& text, char byte, const TextPlace& place) {
     if (text.text.size() < MaxHeldTextBytes) {
         text.text += byte;
@@ -161,7 +159,7 @@ void AppendEscaped(std::string_view text, std::string& out) {
     for (char c : text) {
         if (c == '\\') {
             out += "\\\\";
-        } else if (Printable(c)) {
+        } else if (PrintableAscii(c)) {
             out += c;
         } else {
             out += HexByte(static_cast<std::uint8_t>(c), "\\x");

@@ -3,9 +3,12 @@
 #include <iconv.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+
+#include "tools/status_text.h"
 
 namespace {
 
@@ -64,11 +67,8 @@ bool PunctuationForm(char32_t c, std::string& form) {
     }
 }
 
-bool PrintableAscii(const std::string& text) {
-    for (const char c : text) {
-        if (c < ' ' || c > '~') return false;
-    }
-    return true;
+bool AllPrintableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return PrintableAscii(c); });
 }
 
 // iconv's transliteration to ASCII, in a fixed locale: the tables it uses are
@@ -105,7 +105,7 @@ class Transliterator {
         form.assign(out, static_cast<std::size_t>(out_at - out));
         // The library writes '?' for a character it cannot spell, so a lone '?'
         // counts as no form (the fullwidth question mark never gets here).
-        return form != "?" && PrintableAscii(form);
+        return form != "?" && AllPrintableAscii(form);
     }
 
   private:

@@ -147,21 +147,6 @@ std::string CodedSizeText(std::string_view author) {
     return std::to_string(CodedSize(author)) + " bytes coded";
 }
 
-// The first run of non-blanks that makes the window cut a line mid-word.
-std::string_view UnbreakableRun(std::string_view quotation) {
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t start = quotation.find_first_not_of(' ', at);
-        const std::size_t end = std::min(quotation.find(' ', start), quotation.size());
-        const std::size_t length = end - start;
-        if (length > static_cast<std::size_t>(QuotationLineLength) ||
-            (length == static_cast<std::size_t>(QuotationLineLength) && end < quotation.size())) {
-            return quotation.substr(start, length);
-        }
-        at = end;
-    }
-}
-
 // Judges the entry's texts as pack would, cutting a long author where that
 // is enough.
 void Judge(ImportedEntry& entry, bool attributed) {
@@ -177,8 +162,11 @@ void Judge(ImportedEntry& entry, bool attributed) {
                        " characters; at most " + std::to_string(MaxQuotationBytes) + " fit";
         return;
     }
-    if (CountLines(ShortText(quotation)).forced_cuts > 0) {
-        const std::string_view run = UnbreakableRun(quotation);
+    if (const LineCount lines = CountLines(ShortText(quotation)); lines.forced_cuts > 0) {
+        // A run of 38 non-blanks or more always starts the line it is cut in.
+        const std::string_view rest =
+            std::string_view{quotation}.substr(static_cast<std::size_t>(lines.first_forced));
+        const std::string_view run = rest.substr(0, rest.find(' '));
         entry.fate = ImportFate::UnbreakableRun;
         entry.reason =
             "the window cannot cut the quotation into lines of " +

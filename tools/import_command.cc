@@ -11,6 +11,7 @@
 #include "tools/collection_text.h"
 #include "tools/import_charset.h"
 #include "tools/import_classic.h"
+#include "tools/status_text.h"
 
 namespace {
 
@@ -74,10 +75,6 @@ void ImportFile(const std::string& file, std::string bytes, std::ostream& out, s
         if (Kept(tally)++ > 0) out << EntrySeparatorLine;
         out << FormatEntry(entry.quotation, entry.author);
     });
-}
-
-std::string Count(long n, const char* one, const char* more) {
-    return std::to_string(n) + ' ' + (n == 1 ? one : more);
 }
 
 }  // namespace

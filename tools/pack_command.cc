@@ -12,13 +12,10 @@
 #include "tools/build_data_set.h"
 #include "tools/interrupts.h"
 #include "tools/line_reader.h"
+#include "tools/status_text.h"
 #include "tools/write_data_set.h"
 
 namespace {
-
-std::string Count(long n, const char* one, const char* more) {
-    return std::to_string(n) + ' ' + (n == 1 ? one : more);
-}
 
 // Reads the collection's files in turn and lays their entries out.
 class Packer {

@@ -34,12 +34,21 @@ std::string DescribeCode(std::uint16_t code) {
     return text;
 }
 
+namespace {
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
 std::string HexByte(std::uint8_t byte, const char* prefix) {
-    constexpr char Digits[] = "0123456789ABCDEF";
     std::string text(prefix);
-    text += Digits[byte >> 4];
-    text += Digits[byte & 15];
+    text += HexDigits[byte >> 4];
+    text += HexDigits[byte & 15];
     return text;
+}
+
+std::string Count(long n, const char* one, const char* more) {
+    return std::to_string(n) + ' ' + (n == 1 ? one : more);
 }
 
 std::string Percent(long part, long whole) {
@@ -56,11 +65,10 @@ std::string Percent(long part, long whole) {
 }
 
 std::string CharacterName(char32_t code_point, std::string_view bytes) {
-    constexpr char Digits[] = "0123456789ABCDEF";
     std::string name = "U+";
     const int first = code_point > 0xFFFFF ? 20 : code_point > 0xFFFF ? 16 : 12;
     for (int shift = first; shift >= 0; shift -= 4) {
-        name += Digits[code_point >> shift & 0xF];
+        name += HexDigits[code_point >> shift & 0xF];
     }
     switch (code_point) {
         case '\t':

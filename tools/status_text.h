@@ -17,6 +17,12 @@ inline std::string DescribeStatus(const IoStatus& status) { return DescribeCode(
 // ("\\x" for list's escapes).
 std::string HexByte(std::uint8_t byte, const char* prefix = "0x");
 
+// "1 file", "2 files": a count with the word for one or for more.
+std::string Count(long n, const char* one, const char* more);
+
+// True for the bytes a collection text shows as they are: blank to '~'.
+constexpr bool PrintableAscii(char c) { return c >= ' ' && c <= '~'; }
+
 // part / whole as a percentage with one decimal ("38.5%"); "0.0%" for an
 // empty whole.
 std::string Percent(long part, long whole);

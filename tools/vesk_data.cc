@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/write_all.h"
 #include "store/posix_files.h"
 #include "tools/check_data_set.h"
 #include "tools/import_command.h"
@@ -164,8 +165,7 @@ int main(int argc, char** argv) {
     // a set is replaced whole or not at all.
     std::set_new_handler([] {
         constexpr std::string_view Message = "vesk-data: out of memory\n";
-        const ssize_t written = write(STDERR_FILENO, Message.data(), Message.size());
-        static_cast<void>(written);
+        WriteAll(STDERR_FILENO, Message.data(), Message.size());
         _exit(1);
     });
     std::ios::sync_with_stdio(false);

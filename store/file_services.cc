@@ -88,3 +88,7 @@ void CloseDataFile(DataFile& file) {
     file.services->Close(file.handle);
     file.handle = NoFile;
 }
+
+bool StartSetOver(FileServices& files, bool failed, int start) {
+    return files.ReleaseFolder(failed && start < MaximumSetStarts);
+}

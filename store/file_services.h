@@ -43,11 +43,12 @@ class FileServices {
                                  std::size_t count, std::size_t& got) = 0;
     virtual void Close(FileHandle handle) = 0;
     // The files of one set are taken from one and the same folder, held from
-    // the first open in it on. This lets go of it (the files stay open) and
-    // tells whether it is still the one at its path: true when it was
-    // replaced or removed since (a writer swapped in a new set), so that a
-    // reader whose open failed may start over on the new one.
-    virtual bool ReleaseFolder() = 0;
+    // the first open in it on. This lets go of it (the files stay open) and,
+    // with `tell_replaced`, tells whether it is still the one at its path:
+    // true when it was replaced or removed since (a writer swapped in a new
+    // set), so that a reader whose open failed may start over on the new one.
+    // Without `tell_replaced` it asks the host nothing and gives false.
+    virtual bool ReleaseFolder(bool tell_replaced) = 0;
 
   protected:
     ~FileServices() = default;
@@ -55,6 +56,12 @@ class FileServices {
 
 // How often a reader starts over on a set replaced while it opens its files.
 inline constexpr int MaximumSetStarts = 16;
+
+// Ends start number `start` (from 1) of the opens of a set: lets go of its
+// folder, and tells whether the reader starts over, which it does only when
+// an open `failed` because the set was replaced meanwhile, fewer than
+// MaximumSetStarts times.
+bool StartSetOver(FileServices& files, bool failed, int start);
 
 inline constexpr int MaximumRecordSize = 4;
 inline constexpr std::size_t ReadBlockSize = 256;

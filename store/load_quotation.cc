@@ -31,7 +31,7 @@ IoStatus OpenTheSet(FileServices& files) {
             OpenDataFile(QuotationFile, files, QuotationFileName, QuotationRecordSize);
         if (status.Ok()) status = OpenDataFile(AuthorFile, files, AuthorFileName, AuthorRecordSize);
         if (status.Ok()) status = OpenDataFile(IndexFile, files, IndexFileName, IndexRecordSize);
-        if (!files.ReleaseFolder() || status.Ok() || start == MaximumSetStarts) return status;
+        if (!StartSetOver(files, !status.Ok(), start)) return status;
         CloseDataFile(QuotationFile);
         CloseDataFile(AuthorFile);
         CloseDataFile(IndexFile);

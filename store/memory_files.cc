@@ -77,9 +77,9 @@ void MemoryFiles::Close(FileHandle handle) {
     if (MemoryFile* file = At(handle)) ++file->closes;
 }
 
-bool MemoryFiles::ReleaseFolder() {
+bool MemoryFiles::ReleaseFolder(bool tell_replaced) {
     ++folder_releases;
     const bool replaced = folder_replaced;
     folder_replaced = false;
-    return replaced;
+    return tell_replaced && replaced;
 }

@@ -57,7 +57,7 @@ class MemoryFiles final : public FileServices {
     std::uint16_t ReadAt(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
                          std::size_t count, std::size_t& got) override;
     void Close(FileHandle handle) override;
-    bool ReleaseFolder() override;
+    bool ReleaseFolder(bool tell_replaced) override;
 
     // Runs before each open, with the name to be opened.
     std::function<void(MemoryFiles&, const std::string&)> before_open;

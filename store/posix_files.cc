@@ -80,7 +80,7 @@ std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
     const ShortText folder_name(std::string_view(whole.data(), cut > 0 ? cut - 1 : 0));
     const std::string_view leaf(whole.data() + cut, whole.size() - cut);
     if (folder_ < 0 || !(folder_name == folder_name_)) {
-        ReleaseFolder();
+        ReleaseFolder(false);
         if (const std::uint16_t code = HoldFolder(root, folder_name); code != 0) return code;
     }
 
@@ -116,13 +116,14 @@ std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
     return 0;
 }
 
-bool PosixFiles::ReleaseFolder() {
+bool PosixFiles::ReleaseFolder(bool tell_replaced) {
     if (folder_ < 0) return false;
     struct stat held {};
     struct stat now {};
-    const bool replaced = fstat(folder_, &held) != 0 || held.st_nlink == 0 ||
-                          stat(folder_path_.text, &now) != 0 || now.st_dev != folder_device_ ||
-                          now.st_ino != folder_inode_;
+    const bool replaced =
+        tell_replaced &&
+        (fstat(folder_, &held) != 0 || held.st_nlink == 0 || stat(folder_path_.text, &now) != 0 ||
+         now.st_dev != folder_device_ || now.st_ino != folder_inode_);
     close(folder_);
     folder_ = -1;
     return replaced;

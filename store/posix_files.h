@@ -42,7 +42,7 @@ class PosixFiles final : public FileServices {
     std::uint16_t ReadAt(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
                          std::size_t count, std::size_t& got) override;
     void Close(FileHandle handle) override;
-    bool ReleaseFolder() override;
+    bool ReleaseFolder(bool tell_replaced) override;
 
   private:
     // Finds and opens the folder `folder_name` under `root` as the held one.

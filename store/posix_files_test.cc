@@ -180,14 +180,14 @@ TEST(PosixFiles, TheFilesOfASetComeFromTheFolderTheFirstOpenFound) {
     ASSERT_TRUE(ReadTerminatedText(data, 0, text).Ok());
     EXPECT_EQ(std::string(text.View()), "author of A");
     CloseDataFile(data);
-    EXPECT_TRUE(files.ReleaseFolder()) << "the path holds another folder now";
-    EXPECT_FALSE(files.ReleaseFolder()) << "nothing held";
+    EXPECT_TRUE(files.ReleaseFolder(true)) << "the path holds another folder now";
+    EXPECT_FALSE(files.ReleaseFolder(true)) << "nothing held";
 
     // Opened again, the files come from B's folder, which stays.
     ASSERT_TRUE(OpenDataFile(data, files, AuthorName, 2).Ok());
     ASSERT_TRUE(ReadTerminatedText(data, 0, text).Ok());
     EXPECT_EQ(std::string(text.View()), "author of B");
-    EXPECT_FALSE(files.ReleaseFolder());
+    EXPECT_FALSE(files.ReleaseFolder(true));
     CloseDataFile(data);
     files.Close(quotation);
     files.Close(author);
@@ -204,7 +204,7 @@ TEST(PosixFiles, AFolderRemovedWhileHeldCountsAsReplaced) {
         drive.RemoveVesk();
         FileHandle author = NoFile;
         EXPECT_NE(files.Open(AuthorName, author), 0) << upper_case;
-        EXPECT_TRUE(files.ReleaseFolder()) << upper_case;
+        EXPECT_TRUE(files.ReleaseFolder(true)) << upper_case;
     }
 }
 
@@ -216,12 +216,12 @@ TEST(PosixFiles, AFileMissingFromAFolderThatStaysIsNotAReplacement) {
     ASSERT_EQ(files.Open(QuotationName, handle), 0);
     files.Close(handle);
     EXPECT_EQ(files.Open(AuthorName, handle), 2);
-    EXPECT_FALSE(files.ReleaseFolder());
+    EXPECT_FALSE(files.ReleaseFolder(true));
     // Under another spelling, the folder is found as vesk300 finds it.
     drive.RenameVesk("VESK");
     EXPECT_EQ(files.Open(QuotationName, handle), 0);
     files.Close(handle);
-    EXPECT_FALSE(files.ReleaseFolder());
+    EXPECT_FALSE(files.ReleaseFolder(true));
 }
 
 // A lease held by another process makes the read-write open fail with
@@ -282,7 +282,7 @@ TEST(PosixFiles, AFolderMissingForAMomentIsLookedForAgain) {
             ++opened;
             files.Close(handle);
         }
-        files.ReleaseFolder();
+        files.ReleaseFolder(true);
         writer.join();
     }
     EXPECT_GT(opened, 0);

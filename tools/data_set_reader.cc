@@ -63,7 +63,7 @@ void DataSetReader::Open() {
             }
             failed |= !state.open.Ok();
         }
-        if (!services_.ReleaseFolder() || !failed || start == MaximumSetStarts) return;
+        if (!StartSetOver(services_, failed, start)) return;
     }
 }
 

@@ -58,7 +58,8 @@ void DataSetReader::Open() {
                     code != 0) {
                     state.open = Fail(code);
                 } else {
-                    state.open = RecordCount(files_[i], state.records);
+                    state.records = static_cast<std::uint32_t>(
+                        state.bytes / static_cast<std::uint64_t>(RecordSizes[i]));
                 }
             }
             failed |= !state.open.Ok();

@@ -9,7 +9,7 @@
 namespace {
 
 // One notice line: `text` right-aligned to end in column `width`, then the
-// line end; the statement's end and check carry the caller's location.
+// line end; the check after it reports the caller's location.
 void NoticeLine(const ShortText& text, int width,
                 std::source_location here = std::source_location::current()) {
     PutText(text, width);

@@ -42,11 +42,16 @@ void EndBySignal(int signal_number) {
 }
 
 // SIGTSTP (Ctrl-Z): give the terminal back and stop as the signal's default
-// action does; carry on here once continued.
+// action does; carry on here once continued, with this handler put back as it
+// was installed (its mask and flags included).
 void StopBySignal(int) {
     const int saved_errno = errno;
     RestoreTerminal();
-    SetAction(SIGTSTP, SIG_DFL);
+    struct sigaction stop_now {};
+    stop_now.sa_handler = SIG_DFL;
+    sigemptyset(&stop_now.sa_mask);
+    struct sigaction handling {};
+    sigaction(SIGTSTP, &stop_now, &handling);
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
@@ -54,7 +59,7 @@ void StopBySignal(int) {
         sigprocmask(SIG_UNBLOCK, &stop, nullptr);
         sigprocmask(SIG_BLOCK, &stop, nullptr);
     }
-    SetAction(SIGTSTP, StopBySignal);
+    sigaction(SIGTSTP, &handling, nullptr);
     errno = saved_errno;
 }
 

@@ -9,8 +9,8 @@
 
 void EndWriteStatement();
 
-// Ends the line and, with it, the write statement, then checks it; the
-// statement and the check carry the caller's location.
+// Ends the line and, with it, the write statement, then checks it; the check
+// reports the caller's location.
 void EndLineAndCheck(std::source_location here = std::source_location::current());
 
 // Paints the screen now, before the run waits on something slower than

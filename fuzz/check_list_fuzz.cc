@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run/names_and_date.h"
 #include "fuzz/fuzz_check.h"
 #include "store/index_record.h"
 #include "store/memory_files.h"
@@ -22,7 +23,7 @@
 namespace {
 
 MemoryFile& AddFile(MemoryFiles& files, DataFileRole file, std::string_view bytes) {
-    return files.Add(std::string(SetFileDosName(file).View()), std::string(bytes));
+    return files.Add(std::string(SetFileName(file).View()), std::string(bytes));
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ ModelText ReadModel(const std::string& bytes, int record_size, std::int16_t star
     }
 }
 
-const ShortText QuotationName = DataFileName(VersionText, QuotationFileSuffix);
-const ShortText AuthorName = DataFileName(VersionText, AuthorFileSuffix);
-const ShortText IndexName = DataFileName(VersionText, IndexFileSuffix);
+const ShortText QuotationName = SetFileName(DataFileRole::Quotation);
+const ShortText AuthorName = SetFileName(DataFileRole::Author);
+const ShortText IndexName = SetFileName(DataFileRole::Index);
 
 }  // namespace
 

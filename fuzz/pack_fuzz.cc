@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run/names_and_date.h"
 #include "fuzz/fuzz_check.h"
 #include "store/index_record.h"
 #include "store/memory_files.h"
@@ -31,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(built.files.index.size() == entries.size() * IndexRecordSize,
               "one index record per entry");
     MemoryFiles files;
-    files.Add(std::string(SetFileDosName(DataFileRole::Index).View()), built.files.index);
-    files.Add(std::string(SetFileDosName(DataFileRole::Quotation).View()), built.files.quotations);
-    files.Add(std::string(SetFileDosName(DataFileRole::Author).View()), built.files.authors);
+    files.Add(std::string(SetFileName(DataFileRole::Index).View()), built.files.index);
+    files.Add(std::string(SetFileName(DataFileRole::Quotation).View()), built.files.quotations);
+    files.Add(std::string(SetFileName(DataFileRole::Author).View()), built.files.authors);
 
     std::ostringstream listing, report;
     FuzzCheck(ListDataSet(files, "DIR", listing, report) == 0, "what pack wrote lists cleanly");

@@ -26,15 +26,11 @@ const char* SetFileRole(DataFileRole file) {
     return "";
 }
 
-ShortText SetFileDosName(DataFileRole file) {
-    return DataFileName(VersionText, DataFileSuffix(file));
-}
-
 std::string SetFileHostName(const std::string& drive, DataFileRole file) {
     std::string path = drive;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (path == "/") path.clear();
-    const ShortText name = SetFileDosName(file);
+    const ShortText name = SetFileName(file);
     for (char c : name.View()) path += c == '\\' ? '/' : c;
     return path;
 }
@@ -52,7 +48,7 @@ void DataSetReader::Open() {
             SetFileState& state = states_[i];
             state = SetFileState{};
             CloseDataFile(files_[i]);
-            state.open = OpenDataFile(files_[i], services_, SetFileDosName(which), RecordSizes[i]);
+            state.open = OpenDataFile(files_[i], services_, SetFileName(which), RecordSizes[i]);
             if (state.open.Ok()) {
                 if (const std::uint16_t code = services_.Size(files_[i].handle, state.bytes);
                     code != 0) {

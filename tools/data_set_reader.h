@@ -57,8 +57,6 @@ class DataSetReader {
 
 // "index file", "quotation file" or "author file".
 const char* SetFileRole(DataFileRole file);
-// The file's DOS name ("\vesk\vesk300i.dat" ...).
-ShortText SetFileDosName(DataFileRole file);
 // Where the file lies under the drive root `drive`, as people name it:
 // "DIR/vesk/vesk300i.dat".
 std::string SetFileHostName(const std::string& drive, DataFileRole file);

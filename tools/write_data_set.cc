@@ -9,10 +9,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/run/names_and_date.h"
 #include "store/drive_path.h"
 #include "store/host_errors.h"
 #include "store/names/data_file_names.h"
-#include "tools/data_set_reader.h"
 #include "tools/interrupts.h"
 #include "tools/status_text.h"
 
@@ -32,9 +32,7 @@ std::string Reason(const std::string& what, int error) {
 }
 
 // The file's name within the set folder.
-std::string Leaf(DataFileRole file) {
-    return std::string(DataFileLeaf(SetFileDosName(file)).View());
-}
+std::string Leaf(DataFileRole file) { return std::string(DataFileLeaf(SetFileName(file)).View()); }
 
 bool IsDataFileName(std::string_view name) {
     for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {

@@ -45,9 +45,9 @@ ShortText FormatRunDate(int year, int month, int day) {
 }
 
 void PrepareNamesAndDate() {
-    AuthorFileName.Store(DataFileName(VersionText, AuthorFileSuffix));
-    QuotationFileName.Store(DataFileName(VersionText, QuotationFileSuffix));
-    IndexFileName.Store(DataFileName(VersionText, IndexFileSuffix));
+    AuthorFileName.Store(SetFileName(DataFileRole::Author));
+    QuotationFileName.Store(SetFileName(DataFileRole::Quotation));
+    IndexFileName.Store(SetFileName(DataFileRole::Index));
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);

@@ -52,9 +52,7 @@ void DataSet::Add(std::string_view quote, std::string_view author) {
     AddIndex(quote_start, AddAuthor(author));
 }
 
-std::string DataFileDosName(DataFileRole role) {
-    return std::string(DataFileName(VersionText, DataFileSuffix(role)).View());
-}
+std::string DataFileDosName(DataFileRole role) { return std::string(SetFileName(role).View()); }
 
 std::string DataFileLeaf(DataFileRole role) {
     return std::string(DataFileLeaf(ShortText(DataFileDosName(role))).View());

@@ -2,9 +2,9 @@
 
 #include <source_location>
 
-#include "app/run/statement.h"
 #include "app/title_line.h"
 #include "console/console.h"
+#include "run/statement.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "app/run_sequence.h"
 
 #include "app/notice.h"
-#include "app/run/colors.h"
-#include "app/run/names_and_date.h"
-#include "app/run/random.h"
-#include "app/run/run_end.h"
-#include "app/run/runtime.h"
 #include "app/title_line.h"
 #include "display/show_quotation.h"
+#include "run/colors.h"
+#include "run/names_and_date.h"
+#include "run/random.h"
+#include "run/run_end.h"
+#include "run/runtime.h"
 
 void RunSequence() {
     StartRun();

@@ -1,10 +1,10 @@
 #include "app/title_line.h"
 
-#include "app/run/colors.h"
-#include "app/run/names_and_date.h"
-#include "app/run/run_end.h"
-#include "app/run/statement.h"
 #include "console/console.h"
+#include "run/colors.h"
+#include "run/names_and_date.h"
+#include "run/run_end.h"
+#include "run/statement.h"
 
 // Columns of the fields: 1-19 maker, 20-31 product code, 32-36 " Ver:",
 // 37-41 version, 42-50 version date, 51-70 run-date label, 71-79 run date.

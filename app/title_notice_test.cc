@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/notice.h"
-#include "app/run/colors.h"
-#include "app/run/names_and_date.h"
 #include "app/title_line.h"
 #include "console/console.h"
 #include "console/view.h"
+#include "run/colors.h"
+#include "run/names_and_date.h"
 #include "tests/support/console_rows.h"
 #include "tests/support/exit_output.h"
 

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "app/run/colors.h"
-#include "app/run/run_end.h"
-#include "app/run/statement.h"
 #include "console/console.h"
 #include "display/line_cut.h"
+#include "display/load_quotation.h"
+#include "run/colors.h"
+#include "run/run_end.h"
+#include "run/statement.h"
 #include "store/data_set_limits.h"
 #include "store/expand_text.h"
-#include "store/load_quotation.h"
 
 namespace {
 

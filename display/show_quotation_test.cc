@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "app/run/colors.h"
-#include "app/run/names_and_date.h"
-#include "app/run/random.h"
 #include "console/console.h"
-#include "store/load_quotation.h"
+#include "display/load_quotation.h"
+#include "run/colors.h"
+#include "run/names_and_date.h"
+#include "run/random.h"
 #include "tests/support/data_set.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/run/names_and_date.h"
 #include "fuzz/fuzz_check.h"
+#include "store/data_file_names.h"
 #include "store/index_record.h"
 #include "store/memory_files.h"
 #include "tools/build_data_set.h"

@@ -9,14 +9,13 @@
 // bytes read from a text's start, whatever the files hold.
 #include <string>
 
-#include "app/run/names_and_date.h"
 #include "fuzz/fuzz_check.h"
+#include "store/data_file_names.h"
 #include "store/data_set_limits.h"
 #include "store/expand_text.h"
 #include "store/file_services.h"
 #include "store/index_record.h"
 #include "store/memory_files.h"
-#include "store/names/data_file_names.h"
 #include "store/read_text.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/data_file_names.h"
 #include "store/host_errors.h"
-#include "store/names/data_file_names.h"
 
 #ifndef VESK_DEFAULT_DRIVE
 #define VESK_DEFAULT_DRIVE "/usr/local/share/vesk300"

@@ -1,8 +1,9 @@
 #!/bin/sh
 # scripts/check-layers on the source tree, which must pass, and on small trees
-# of its own: a chain passes, a loop fails and is named, also a loop through a
-# subfolder or through a header, while tests, fuzz targets and benchmarks are
-# not product code.
+# of its own, each with a layer list: a chain down the list passes; an include
+# against it, a folder missing from it, a loop between sub-folders and a list
+# that runs in a loop fail and are named; tests, fuzz targets and benchmarks
+# are not product code.
 #
 # usage: folder_layers_test.sh SOURCE_DIR
 set -eu
@@ -16,10 +17,21 @@ fail() {
     exit 1
 }
 
+# The layer list every small tree gets in its HACKING.md.
+layers='<!-- layers -->
+    app      -> display, run, base
+    display  -> run, base
+    run      -> base
+    base     ->
+    tools    -> display/cut.h, base
+<!-- /layers -->'
+
 # tree NAME FILE:INCLUDE... makes $work/NAME with each FILE holding #include "INCLUDE".
 tree() {
     dir=$work/$1
     shift
+    mkdir -p "$dir"
+    printf '# Hacking\n\n%s\n' "$layers" > "$dir/HACKING.md"
     for entry in "$@"; do
         file=$dir/${entry%%:*}
         mkdir -p "$(dirname "$file")"
@@ -31,26 +43,39 @@ passes() { "$check" "$work/$1" 2> "$work/$1.err" || fail "$1: refused: $(cat "$w
 
 # fails NAME EXPECTED: the check refuses the tree and names EXPECTED.
 fails() {
-    if "$check" "$work/$1" 2> "$work/$1.err"; then fail "$1: a loop passed"; fi
+    if "$check" "$work/$1" 2> "$work/$1.err"; then fail "$1: passed"; fi
     grep -qF -- "$2" "$work/$1.err" || fail "$1: no \"$2\" in: $(cat "$work/$1.err")"
 }
 
-"$check" "$source_dir" || fail "the source tree has a loop"
+"$check" "$source_dir" || fail "the source tree breaks its layers"
 
-tree chain app/main.cc:display/show.h display/show.cc:store/load.h display/show.cc:app/run/end.h \
-    store/load.cc:app/run/end.h app/run/end.cc:base/text.h app/run/end.cc:console/console.h
+tree chain app/main.cc:display/show.h display/show.cc:run/end.h run/end.cc:base/text.h \
+    tools/set/pack.cc:display/cut.h tools/set/pack.cc:tools/text/line.h tools/text/line.cc:base/text.h
 passes chain
 
-tree pair display/show.cc:app/run/end.h app/run/end.h:display/show.h
-fails pair "display -> app/run (display/show.cc:1)"
+# Against the order: upward, or skipping to a header the line does not name.
+tree upward display/show.cc:run/end.h run/end.cc:display/show.h
+fails upward "run may not include display/show.h (run/end.cc:1)"
 
-tree subfolder app/main.cc:app/run/end.h app/run/end.cc:app/main.h
-fails subfolder "app/run -> app (app/run/end.cc:1)"
+tree header tools/pack.cc:display/cut.h tools/pack.cc:display/show.h
+fails header "tools may not include display/show.h (tools/pack.cc:2)"
 
-tree three app/main.cc:display/show.h display/show.cc:store/load.h store/load.cc:app/names.h
-fails three "store -> app (store/load.cc:1)"
+tree sideways tools/pack.cc:run/end.h
+fails sideways "tools may not include run/end.h (tools/pack.cc:1)"
+
+tree unlisted app/main.cc:extra/thing.h extra/thing.cc:base/text.h
+fails unlisted "extra/ is not in HACKING.md's layer list"
+
+# A loop inside one folder, between its sub-folders.
+tree inner tools/set/pack.cc:tools/text/line.h tools/text/line.cc:tools/set/pack.h
+fails inner "tools/set -> tools/text (tools/set/pack.cc:1)"
 
 tree outside app/main.cc:display/show.h display/show_test.cc:app/main.h \
     tests/end_to_end.cc:app/main.h fuzz/target.cc:display/show.h bench/run.cc:app/main.h
 passes outside
+
+# A list that runs in a loop is refused even where no include follows it.
+tree listloop base/text.cc:base/text.h
+sed -i 's/    base     ->/    base     -> app/' "$work/listloop/HACKING.md"
+fails listloop "layer list runs in a loop"
 echo "folder_layers_test: ok"

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "app/run/names_and_date.h"
+#include "store/data_file_names.h"
 #include "store/data_set_limits.h"
 #include "store/index_record.h"
-#include "store/names/data_file_names.h"
 #include "store/read_text.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "base/io_status.h"
 #include "base/short_text.h"
+#include "store/data_file_names.h"
 #include "store/file_services.h"
 #include "store/index_record.h"
-#include "store/names/data_file_names.h"
 
 struct SetFileState {
     IoStatus open;              // the outcome of the open

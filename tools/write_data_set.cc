@@ -9,10 +9,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/run/names_and_date.h"
+#include "store/data_file_names.h"
 #include "store/drive_path.h"
 #include "store/host_errors.h"
-#include "store/names/data_file_names.h"
 #include "tools/interrupts.h"
 #include "tools/status_text.h"
 

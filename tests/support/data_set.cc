@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/run/names_and_date.h"
+#include "store/data_file_names.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
+#include "store/data_file_names.h"
 #include "store/index_record.h"
 #include "store/memory_files.h"
-#include "store/names/data_file_names.h"
 
 // An index record: QuoteStart then AuthorStart, each little-endian 16 bits.
 std::string IndexRecordBytes(std::int16_t quote_start, std::int16_t author_start);

@@ -1,4 +1,4 @@
-#include "app/run/random.h"
+#include "run/random.h"
 
 #include <time.h>
 

@@ -1,11 +1,11 @@
-#include "app/run/run_end.h"
+#include "run/run_end.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "app/run/runtime.h"
 #include "base/write_all.h"
+#include "run/runtime.h"
 
 IoStatus LastIoResult;
 

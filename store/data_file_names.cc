@@ -1,4 +1,4 @@
-#include "store/names/data_file_names.h"
+#include "store/data_file_names.h"
 
 ShortText DataFileName(const ShortText& version, std::string_view suffix) {
     ShortText versionDigits = Join(Copy(version, 1, 1), Copy(version, 3, 2));

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/run/check_location.h"
-#include "app/run/names_and_date.h"
-#include "app/run/random.h"
-#include "app/run/run_end.h"
 #include "console/console.h"
+#include "run/check_location.h"
+#include "run/names_and_date.h"
+#include "run/random.h"
+#include "run/run_end.h"
 #include "tests/support/exit_output.h"
 
 namespace {
@@ -60,10 +60,10 @@ TEST(RuntimeError, MessageByteForByte) {
 
 TEST(RuntimeError, SourceFilesHaveFixedNumbers) {
     EXPECT_EQ(SourceFileNumber("/home/x/vesk300/app/run_sequence.cc"), 1);
-    EXPECT_EQ(SourceFileNumber("store/load_quotation.cc"), 6);
-    EXPECT_EQ(SourceFileNumber("app/run/statement.cc"), 2);  // moved files keep their number
-    EXPECT_EQ(SourceFileNumber("app/run/run_end.cc"), 9);
-    EXPECT_EQ(SourceFileNumber("/src/xstore/load_quotation.cc"), 0);  // not a path component
+    EXPECT_EQ(SourceFileNumber("display/load_quotation.cc"), 6);  // moved files keep their number
+    EXPECT_EQ(SourceFileNumber("/src/vesk300/run/statement.cc"), 2);
+    EXPECT_EQ(SourceFileNumber("run/run_end.cc"), 9);
+    EXPECT_EQ(SourceFileNumber("/src/xdisplay/load_quotation.cc"), 0);  // not a path component
     EXPECT_EQ(SourceFileNumber("/src/app/unknown.cc"), 0);
 }
 

@@ -14,11 +14,11 @@
 #include <functional>
 #include <string>
 
-#include "app/run/colors.h"
-#include "app/run/run_end.h"
-#include "app/run/runtime.h"
-#include "app/run/statement.h"
 #include "console/console.h"
+#include "run/colors.h"
+#include "run/run_end.h"
+#include "run/runtime.h"
+#include "run/statement.h"
 #include "tests/support/emulated_terminal.h"
 #include "tests/support/pty.h"
 #include "tests/support/text.h"

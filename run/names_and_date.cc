@@ -1,8 +1,8 @@
-#include "app/run/names_and_date.h"
+#include "run/names_and_date.h"
 
 #include <time.h>
 
-#include "store/names/data_file_names.h"
+#include "store/data_file_names.h"
 
 ShortText AuthorFileName(64);
 ShortText QuotationFileName(64);

@@ -1,4 +1,4 @@
-#include "app/run/colors.h"
+#include "run/colors.h"
 
 #include "console/console.h"
 

@@ -1,8 +1,8 @@
-#include "app/run/statement.h"
+#include "run/statement.h"
 
-#include "app/run/run_end.h"
 #include "console/console.h"
 #include "console/view.h"
+#include "run/run_end.h"
 
 void EndWriteStatement() {
     if (EndStatement()) EndRun(255);

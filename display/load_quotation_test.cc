@@ -1,7 +1,7 @@
 // LoadQuotation and CloseQuotationFile over data files held in memory: the
 // order of the opens, the one draw, which record the count allows, what is
 // expanded, and how a failure ends the run.
-#include "store/load_quotation.h"
+#include "display/load_quotation.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "app/run/names_and_date.h"
-#include "app/run/random.h"
+#include "run/names_and_date.h"
+#include "run/random.h"
 #include "store/data_set_limits.h"
 #include "store/memory_files.h"
 #include "tests/support/data_set.h"

@@ -2,7 +2,8 @@
 // and, in it, one file per role, "vesk" + the version's digits + the role's
 // suffix ("\vesk\vesk300q.dat" for version 3.00).
 //
-// The run and vesk-data both build the names here, so there is one spelling.
+// The run and vesk-data both build the names here, so there is one spelling:
+// SetFileName, from the version the title line shows.
 // Matching a name on the host ignores the case of its ASCII letters.
 #pragma once
 
@@ -47,3 +48,12 @@ ShortText DataFileLeaf(const ShortText& name);
 
 // True when `a` and `b` are the same name but for the case of ASCII letters.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The version the title line shows; its digits name the data files.
+inline constexpr ShortText VersionText{"3.00"};
+
+// The DOS name of the set's file of `role` ("\vesk\vesk300q.dat"): the name
+// the run opens, and the one vesk-data writes.
+inline ShortText SetFileName(DataFileRole role) {
+    return DataFileName(VersionText, DataFileSuffix(role));
+}

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <source_location>
 
-#include "app/run/check_location.h"
 #include "base/io_status.h"
 #include "base/short_text.h"
+#include "run/check_location.h"
 
 // The last input/output result: 0 while every operation has succeeded; a
 // failing operation stores its status here.

@@ -1,4 +1,4 @@
-#include "app/run/runtime.h"
+#include "run/runtime.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,8 +1,8 @@
-#include "store/load_quotation.h"
+#include "display/load_quotation.h"
 
-#include "app/run/names_and_date.h"
-#include "app/run/random.h"
-#include "app/run/run_end.h"
+#include "run/names_and_date.h"
+#include "run/random.h"
+#include "run/run_end.h"
 #include "store/data_set_limits.h"
 #include "store/expand_text.h"
 #include "store/file_services.h"

@@ -1,4 +1,4 @@
-#include "app/run/check_location.h"
+#include "run/check_location.h"
 
 #include <string_view>
 
@@ -8,14 +8,14 @@ namespace {
 // Append new files at the end: a file's number must stay the same.
 constexpr std::string_view SourceFiles[] = {
     "app/run_sequence.cc",        // 1
-    "app/run/statement.cc",       // 2
+    "run/statement.cc",           // 2
     "app/title_line.cc",          // 3
     "app/notice.cc",              // 4
     "display/show_quotation.cc",  // 5
-    "store/load_quotation.cc",    // 6
+    "display/load_quotation.cc",  // 6
     "store/file_services.cc",     // 7
     "store/read_text.cc",         // 8
-    "app/run/run_end.cc",         // 9
+    "run/run_end.cc",             // 9
 };
 
 bool EndsWithFile(std::string_view path, std::string_view file) {

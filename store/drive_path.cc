@@ -146,8 +146,14 @@ std::uint16_t FindInFolder(int folder, char* name, std::size_t length, HostObjec
                            struct stat& info) {
     if (fstatat(folder, name, &info, 0) == 0) return 0;
     if (errno != ENOENT) return HostErrorCode(errno, object);
-    if (const std::uint16_t code = SearchIgnoringCase(folder, name, length, object); code != 0) {
-        return code;
-    }
+    // The same folder, opened again to be listed.
+    int listing;
+    do {
+        listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (listing < 0 && errno == EINTR);
+    if (listing < 0) return HostErrorCode(errno, HostObject::Directory);
+    const std::uint16_t code = SearchIgnoringCase(listing, name, length, object);
+    close(listing);
+    if (code != 0) return code;
     return fstatat(folder, name, &info, 0) == 0 ? 0 : HostErrorCode(errno, object);
 }

@@ -50,6 +50,7 @@ std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& pa
 // `folder`: as written, else the one entry that matches it ignoring case,
 // whose spelling then replaces the name's. On 0, `info` is its fstatat();
 // otherwise the code for a missing or ambiguous `object`, or the host's
-// code. The folder's read position is reset before the search.
+// code. `folder` need not be open for reading (O_PATH will do): only the
+// search ignoring case opens it again to list it.
 std::uint16_t FindInFolder(int folder, char* name, std::size_t length, HostObject object,
                            struct stat& info);

@@ -17,6 +17,9 @@ constexpr HostErrorRow HostErrorTable[] = {
     {EACCES, AccessDenied, AccessDenied},         {EPERM, AccessDenied, AccessDenied},
     {ENXIO, DeviceNotReady, DeviceNotReady},      {ENODEV, DeviceNotReady, DeviceNotReady},
     {ENOMEDIUM, DeviceNotReady, DeviceNotReady},  {EIO, GeneralFailure, GeneralFailure},
+    {EROFS, AccessDenied, AccessDenied},          {ETXTBSY, AccessDenied, AccessDenied},
+    {EISDIR, AccessDenied, AccessDenied},         {EBUSY, AccessDenied, AccessDenied},
+    {EAGAIN, AccessDenied, AccessDenied},
 };
 
 }  // namespace
@@ -27,6 +30,5 @@ std::uint16_t HostErrorCode(int error, HostObject object) {
             return object == HostObject::File ? row.file_code : row.directory_code;
         }
     }
-    if (error >= 1 && error <= 255) return static_cast<std::uint16_t>(error);
     return GeneralFailure;
 }

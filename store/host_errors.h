@@ -7,10 +7,11 @@
 //   ENOENT                           2 file / 3 directory
 //   ENOTDIR, ENAMETOOLONG, ELOOP     3
 //   EMFILE, ENFILE                   4
-//   EACCES, EPERM                    5
+//   EACCES, EPERM, EROFS, ETXTBSY,   5 (the host refuses the access)
+//   EISDIR, EBUSY, EAGAIN
 //   ENXIO, ENODEV, ENOMEDIUM         152 (drive not ready)
-//   EIO                              162 (general failure)
-//   any other errno from 1 to 255    itself; outside that range 162
+//   EIO and any other errno          162 (general failure)
+// so that every code a host failure gives is one the README names.
 // EINTR never reaches it: the callers retry.
 #pragma once
 

@@ -28,10 +28,10 @@ int OpenRetrying(int folder, const char* name, int flags) {
 }
 
 // Refusals that a read-only open may not meet: this user may not write the
-// file, or another process holds a lease on it.
+// file, another process holds a lease on it, or it is a program running now.
 bool OnlyWriteRefused(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == EAGAIN ||
-           error == EWOULDBLOCK;
+           error == EWOULDBLOCK || error == ETXTBSY;
 }
 
 void WaitAMillisecond() {
@@ -48,8 +48,10 @@ std::uint16_t PosixFiles::HoldFolder(const char* root, const ShortText& folder_n
         std::uint16_t code =
             FindDataPath(root, folder_name, HostObject::Directory, folder_path_, info);
         if (code == 0) {
+            // Held to find names in, never to list: a folder others may
+            // search but not read serves them.
             const int fd =
-                OpenRetrying(AT_FDCWD, folder_path_.text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                OpenRetrying(AT_FDCWD, folder_path_.text, O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (fd >= 0 && fstat(fd, &info) == 0) {
                 folder_ = fd;
                 folder_name_ = folder_name;

@@ -2,11 +2,14 @@
 //
 // The files of one folder are opened from one and the same folder: the first
 // open of a name in a folder ("\vesk") finds the folder (store/drive_path.h)
-// and opens it, and every later open of a name in it looks in that folder,
-// whatever becomes of its path meanwhile, until ReleaseFolder. Where the
-// folder is not found, it is looked for again for about ten milliseconds
-// before the open gives 3: a writer that cannot swap two folders in one step
-// leaves a moment between its two renames in which there is none.
+// and holds it with an O_PATH open, which asks for no right to list it (a
+// folder that others may search but not read serves them; only a name that
+// must be looked up ignoring case needs a listing). Every later open of a
+// name in it looks in that folder, whatever becomes of its path meanwhile,
+// until ReleaseFolder. Where the folder is not found, it is looked for again
+// for about ten milliseconds before the open gives 3: a writer that cannot
+// swap two folders in one step leaves a moment between its two renames in
+// which there is none.
 //
 // Then the file is found in the folder and, in this order:
 // - anything but a regular file is refused with 5 without being opened, so a
@@ -15,9 +18,10 @@
 //   whoever runs the program;
 // - the file is opened for reading and writing (O_RDWR | O_NOCTTY |
 //   O_NONBLOCK | O_CLOEXEC); where that is refused only because this user may
-//   not write it (EACCES, EPERM, EROFS) or because another process holds a
-//   lease on it (EAGAIN, EWOULDBLOCK), it is opened read-only instead, so a
-//   collection installed by root serves every user.
+//   not write it (EACCES, EPERM, EROFS), because another process holds a
+//   lease on it (EAGAIN, EWOULDBLOCK) or because it is a program running now
+//   (ETXTBSY), it is opened read-only instead, so a collection installed by
+//   root serves every user.
 // Nothing is ever written to the file. Reads retry on EINTR; every other
 // failure becomes its code through HostErrorCode. Nothing is allocated.
 //

@@ -25,6 +25,8 @@ namespace {
 
 const ShortText QuotationName(DataFileDosName(DataFileRole::Quotation));
 
+ShortText AuthorNameInFolder() { return ShortText(DataFileDosName(DataFileRole::Author)); }
+
 std::uint16_t OpenCode(PosixFiles& files, FileHandle* kept = nullptr) {
     FileHandle handle = NoFile;
     const std::uint16_t code = files.Open(QuotationName, handle);
@@ -149,6 +151,77 @@ TEST(PosixFiles, NoDescriptorLeftIsTooManyOpenFiles) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 4);
+}
+
+// The open of `name` under `root` by a user who may search the set folder but
+// not list it: as root, user nobody in a root-owned folder of mode 0711;
+// otherwise this user in a folder of its own of mode 0311. The code, or 99
+// when the open succeeds but the file cannot be read.
+int OpenInSearchOnlyFolder(const DriveRoot& drive, const ShortText& name) {
+    chmod(drive.VeskPath().c_str(), RunningAsRoot() ? 0711 : 0311);
+    const std::string root = drive.Path();
+    const auto open = [&] {
+        PosixFiles files(root.c_str());
+        FileHandle handle = NoFile;
+        const std::uint16_t code = files.Open(name, handle);
+        if (code != 0) return static_cast<int>(code);
+        std::uint8_t byte = 0;
+        std::size_t got = 0;
+        return files.ReadAt(handle, 0, &byte, 1, got) == 0 && got == 1 ? 0 : 99;
+    };
+    const int code = RunningAsRoot() ? AsNobody(open) : open();
+    chmod(drive.VeskPath().c_str(), 0755);
+    return code;
+}
+
+// Exact names need no listing of their folder; a name found ignoring case
+// does, and there the folder's mode decides.
+TEST(PosixFiles, AFolderThatMayBeSearchedButNotListedServesExactNames) {
+    DataSet set;
+    set.Add("searched", "not listed");
+    DriveRoot drive(set);
+    EXPECT_EQ(OpenInSearchOnlyFolder(drive, QuotationName), 0);
+    EXPECT_EQ(OpenInSearchOnlyFolder(drive, AuthorNameInFolder()), 0);
+    drive.RenameFile(DataFileRole::Author, "VESK300A.DAT");
+    EXPECT_EQ(OpenInSearchOnlyFolder(drive, AuthorNameInFolder()), 5);
+    EXPECT_EQ(OpenInSearchOnlyFolder(drive, QuotationName), 0);
+}
+
+// A data file that is a program running now refuses a write open (ETXTBSY);
+// it is read through a read-only open, as a file this user may not write.
+TEST(PosixFiles, ARunningProgramIsOpenedReadOnly) {
+    DriveRoot drive;
+    const std::string path = drive.FilePath(DataFileRole::Quotation);
+    WriteHostFile(path, ReadHostFile("/bin/sleep"));
+    ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(path.c_str(), "sleep", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Running once a write open meets ETXTBSY.
+    bool running = false;
+    for (int tries = 0; tries < 2000 && !running; ++tries) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        running = fd < 0 && errno == ETXTBSY;
+        if (fd >= 0) close(fd);
+        if (!running) usleep(5000);
+    }
+    if (running) {
+        PosixFiles files(drive.Path().c_str());
+        FileHandle handle = NoFile;
+        EXPECT_EQ(OpenCode(files, &handle), 0);
+        if (handle != NoFile) {
+            EXPECT_EQ(fcntl(handle, F_GETFL) & O_ACCMODE, O_RDONLY);
+            std::uint64_t size = 0;
+            EXPECT_EQ(files.Size(handle, size), 0);
+            EXPECT_GT(size, 0u);
+            files.Close(handle);
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(running) << "the copy of sleep never ran";
 }
 
 }  // namespace

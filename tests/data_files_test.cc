@@ -266,6 +266,19 @@ TEST(DataFiles, ARootOwnedCollectionServesAnotherUser) {
     ExpectFailure(as_user(), 5, "read-only author as another user");
 }
 
+// A set folder that others may search but not list (mode 0711) serves them:
+// the names are exact, so no listing is needed.
+TEST(DataFiles, ASearchOnlySetFolderServesAnotherUser) {
+    SKIP_UNLESS_ROOT("run vesk300 as another user in a folder only root may list");
+    DriveRoot drive(GoodSet());
+    ASSERT_EQ(chmod(drive.VeskPath().c_str(), 0711), 0);
+    const std::vector<std::string> line = AsUser(Vesk300ForUser(), {drive.Environment()});
+    const Outcome outcome =
+        Parse(RunProcess(line[0], {.arguments = {line.begin() + 1, line.end()}}));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.message, "");
+}
+
 TEST(DataFiles, TheDataFilesAreNeverChanged) {
     using R = DataFileRole;
     DriveRoot drive(GoodSet());

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "tools/build_data_set.h"
-#include "tools/collection_text.h"
-#include "tools/import_charset.h"
-#include "tools/import_classic.h"
+#include "tools/collection/collection_text.h"
+#include "tools/import/import_charset.h"
+#include "tools/import/import_classic.h"
+#include "tools/set/build_data_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 16384) return -1;

@@ -12,11 +12,11 @@
 #include "store/data_file_names.h"
 #include "store/index_record.h"
 #include "store/memory_files.h"
-#include "tools/build_data_set.h"
-#include "tools/check_data_set.h"
-#include "tools/collection_text.h"
-#include "tools/data_set_reader.h"
-#include "tools/list_data_set.h"
+#include "tools/check_command.h"
+#include "tools/collection/collection_text.h"
+#include "tools/list_command.h"
+#include "tools/set/build_data_set.h"
+#include "tools/set/data_set_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 16384) return -1;

@@ -8,7 +8,7 @@
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "tests/support/vesk_screens.h"
-#include "tools/collection_text.h"
+#include "tools/collection/collection_text.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <ostream>
 
-#include "tools/collection_text.h"
-#include "tools/import_charset.h"
-#include "tools/import_classic.h"
-#include "tools/status_text.h"
+#include "tools/collection/collection_text.h"
+#include "tools/collection/status_text.h"
+#include "tools/import/import_charset.h"
+#include "tools/import/import_classic.h"
 
 namespace {
 

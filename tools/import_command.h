@@ -2,9 +2,9 @@
 // into one collection text that vesk-data pack takes.
 //
 // Each file is read whole ("-" is standard input), as UTF-8 or Latin-1
-// (tools/import_charset.h), and split into entries (tools/import_classic.h).
+// (tools/import/import_charset.h), and split into entries (tools/import/import_classic.h).
 // The entries kept go to `out` in the collection format
-// (tools/collection_text.h), in the order of the files and of the entries in
+// (tools/collection/collection_text.h), in the order of the files and of the entries in
 // each. To `report` go, in the same order, FILE:LINE: changed: ... and
 // FILE:LINE: left out: ... for each entry changed or left out (LINE is the
 // entry's first line), FILE: cannot be read: ... for a file that cannot be

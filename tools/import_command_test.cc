@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "tests/support/data_set.h"
-#include "tools/build_data_set.h"
-#include "tools/collection_text.h"
-#include "tools/import_charset.h"
-#include "tools/import_classic.h"
+#include "tools/collection/collection_text.h"
+#include "tools/import/import_charset.h"
+#include "tools/import/import_classic.h"
+#include "tools/set/build_data_set.h"
 
 namespace {
 

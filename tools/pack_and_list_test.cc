@@ -10,8 +10,8 @@
 #include "store/expand_text.h"
 #include "store/posix_files.h"
 #include "tests/support/data_set.h"
-#include "tools/collection_text.h"
-#include "tools/list_data_set.h"
+#include "tools/collection/collection_text.h"
+#include "tools/list_command.h"
 #include "tools/pack_command.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <ostream>
 
 #include "store/data_set_limits.h"
-#include "tools/build_data_set.h"
-#include "tools/interrupts.h"
-#include "tools/line_reader.h"
-#include "tools/status_text.h"
-#include "tools/write_data_set.h"
+#include "tools/collection/line_reader.h"
+#include "tools/collection/status_text.h"
+#include "tools/set/build_data_set.h"
+#include "tools/set/interrupts.h"
+#include "tools/set/write_data_set.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // files under a drive root.
 //
 // Reads the files in order, a line at a time ("-" is standard input), and
-// lays their entries out in that order as one set (tools/build_data_set.h),
+// lays their entries out in that order as one set (tools/set/build_data_set.h),
 // holding no more than the set being built and the entry being read, so that
 // its memory is bounded whatever the input. Refusals and warnings go to
 // `report` as FILE:LINE:COLUMN: text (FILE:LINE: for a line as a whole),
 // each as soon as its entry is read; unless anything is refused, the set is
-// written (tools/write_data_set.h) and a short summary goes to `out`.
+// written (tools/set/write_data_set.h) and a short summary goes to `out`.
 //
 // A set has room for only so much. Without `fit`, the first entry that finds
 // no room is refused and ends the reading: nothing is written. With `fit`,
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/set_disk.h"
+#include "tools/set/set_disk.h"
 
 struct PackRequest {
     std::vector<std::string> files;  // "-" for standard input

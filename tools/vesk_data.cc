@@ -12,9 +12,9 @@
 
 #include "base/write_all.h"
 #include "store/posix_files.h"
-#include "tools/check_data_set.h"
+#include "tools/check_command.h"
 #include "tools/import_command.h"
-#include "tools/list_data_set.h"
+#include "tools/list_command.h"
 #include "tools/pack_command.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // ListDataSet: every index record of a set, its quotation and author
-// expanded, in the collection text format (tools/collection_text.h).
+// expanded, in the collection text format (tools/collection/collection_text.h).
 //
 // Each record gives its quotation line and its author line ("-- " alone for
 // an empty author), and records are set apart by "%" lines, so that packing

@@ -1,7 +1,7 @@
 // check on hand-broken sets held in memory: one case per rule, each finding
 // with its record; a failure at any byte; an index of gigabytes; and the set
 // on the host under upper-case names.
-#include "tools/check_data_set.h"
+#include "tools/check_command.h"
 
 #include <gtest/gtest.h>
 

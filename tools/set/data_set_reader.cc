@@ -1,4 +1,4 @@
-#include "tools/data_set_reader.h"
+#include "tools/set/data_set_reader.h"
 
 #include <algorithm>
 

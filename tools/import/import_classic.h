@@ -17,7 +17,7 @@
 // - The quotation: the other lines, each without the blanks and tabs at its
 //   ends, non-empty ones joined with one blank.
 // - Characters: a tab is one blank; any other character outside printable
-//   ASCII takes its ASCII form (tools/import_ascii.h) before the lines lose
+//   ASCII takes its ASCII form (tools/import/import_ascii.h) before the lines lose
 //   the blanks at their ends.
 // - A left out entry has a reason: a control character (anything below a
 //   blank other than a tab, DEL, the C1 controls), a character with no ASCII
@@ -59,5 +59,5 @@ struct ImportedEntry {
 using ImportedEntryFunction = std::function<void(const ImportedEntry&)>;
 
 // Hands each entry of `text` to `take`, in order, as soon as it is read: only
-// the entry being read is held. `text` is valid UTF-8 (tools/import_charset.h).
+// the entry being read is held. `text` is valid UTF-8 (tools/import/import_charset.h).
 void ImportClassic(std::string_view text, const ImportedEntryFunction& take);

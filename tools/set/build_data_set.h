@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "store/index_record.h"
-#include "tools/collection_text.h"
-#include "tools/write_data_set.h"
+#include "tools/collection/collection_text.h"
+#include "tools/set/write_data_set.h"
 
 struct PackMessage {
     int line = 0;    // 0 for the collection as a whole

@@ -1,6 +1,6 @@
 // Laying a collection out as data files: the layout, shared texts, and every
 // refusal with its line.
-#include "tools/build_data_set.h"
+#include "tools/set/build_data_set.h"
 
 #include <gtest/gtest.h>
 

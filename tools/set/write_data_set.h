@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/set_disk.h"
+#include "tools/set/set_disk.h"
 
 // The three files' contents.
 struct DataSetFiles {

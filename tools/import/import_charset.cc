@@ -1,4 +1,4 @@
-#include "tools/import_charset.h"
+#include "tools/import/import_charset.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "tools/import_classic.h"
+#include "tools/import/import_classic.h"
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "store/minimal_coding.h"
-#include "tools/import_ascii.h"
-#include "tools/import_charset.h"
-#include "tools/status_text.h"
-#include "tools/text_lines.h"
+#include "tools/collection/status_text.h"
+#include "tools/collection/text_lines.h"
+#include "tools/import/import_ascii.h"
+#include "tools/import/import_charset.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/interrupts.h"
+#include "tools/set/interrupts.h"
 
 #include <unistd.h>
 

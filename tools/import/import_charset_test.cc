@@ -1,5 +1,5 @@
 // What import reads a file's bytes as: UTF-8 only when all of it is valid.
-#include "tools/import_charset.h"
+#include "tools/import/import_charset.h"
 
 #include <gtest/gtest.h>
 

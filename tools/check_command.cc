@@ -1,4 +1,4 @@
-#include "tools/check_data_set.h"
+#include "tools/check_command.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,8 +13,8 @@
 #include "store/fragment_table.h"
 #include "store/host_errors.h"
 #include "store/minimal_coding.h"
-#include "tools/data_set_reader.h"
-#include "tools/status_text.h"
+#include "tools/collection/status_text.h"
+#include "tools/set/data_set_reader.h"
 
 namespace {
 

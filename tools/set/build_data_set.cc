@@ -1,11 +1,11 @@
-#include "tools/build_data_set.h"
+#include "tools/set/build_data_set.h"
 
 #include "base/utf8.h"
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "store/index_record.h"
 #include "store/minimal_coding.h"
-#include "tools/status_text.h"
+#include "tools/collection/status_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The ASCII forms import gives characters beyond ASCII.
-#include "tools/import_ascii.h"
+#include "tools/import/import_ascii.h"
 
 #include <gtest/gtest.h>
 

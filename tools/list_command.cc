@@ -1,4 +1,4 @@
-#include "tools/list_data_set.h"
+#include "tools/list_command.h"
 
 #include <algorithm>
 #include <ostream>
@@ -7,9 +7,9 @@
 #include "store/data_set_limits.h"
 #include "store/expand_text.h"
 #include "store/fragment_table.h"
-#include "tools/collection_text.h"
-#include "tools/data_set_reader.h"
-#include "tools/status_text.h"
+#include "tools/collection/collection_text.h"
+#include "tools/collection/status_text.h"
+#include "tools/set/data_set_reader.h"
 
 namespace {
 

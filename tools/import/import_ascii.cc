@@ -1,4 +1,4 @@
-#include "tools/import_ascii.h"
+#include "tools/import/import_ascii.h"
 
 #include <iconv.h>
 #include <locale.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "tools/status_text.h"
+#include "tools/collection/status_text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "tools/collection_text.h"
+#include "tools/collection/collection_text.h"
 
 #include <algorithm>
 
 #include "base/utf8.h"
-#include "tools/status_text.h"
-#include "tools/text_lines.h"
+#include "tools/collection/status_text.h"
+#include "tools/collection/text_lines.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // ImportClassic: how classic entries split, what becomes of their texts, and
 // which are left out, each against what pack takes.
-#include "tools/import_classic.h"
+#include "tools/import/import_classic.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tools/build_data_set.h"
-#include "tools/collection_text.h"
+#include "tools/collection/collection_text.h"
+#include "tools/set/build_data_set.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/set_disk.h"
+#include "tools/set/set_disk.h"
 
 #include <dirent.h>
 #include <fcntl.h>

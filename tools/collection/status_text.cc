@@ -1,4 +1,4 @@
-#include "tools/status_text.h"
+#include "tools/collection/status_text.h"
 
 #include "store/host_errors.h"
 

@@ -1,6 +1,6 @@
 // The collection text format: how lines become entries, and the entry lines
 // that list writes.
-#include "tools/collection_text.h"
+#include "tools/collection/collection_text.h"
 
 #include <gtest/gtest.h>
 

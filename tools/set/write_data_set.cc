@@ -1,4 +1,4 @@
-#include "tools/write_data_set.h"
+#include "tools/set/write_data_set.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include "store/data_file_names.h"
 #include "store/drive_path.h"
 #include "store/host_errors.h"
-#include "tools/interrupts.h"
-#include "tools/status_text.h"
+#include "tools/collection/status_text.h"
+#include "tools/set/interrupts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Replacing a set of data files: whole or not at all, at every step that can
 // fail or be interrupted, and never at the cost of anything but the set.
-#include "tools/write_data_set.h"
+#include "tools/set/write_data_set.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -17,8 +17,8 @@ struct IoStatus {
     constexpr bool Ok() const { return code == 0; }
 };
 
-// The runtime error codes: every failure, the host's included
-// (store/host_errors.h), ends with one of them.
+// The runtime error codes with a name. A host failure can also pass its errno
+// on as the code (store/host_errors.h).
 inline constexpr std::uint16_t FileNotFound = 2;
 inline constexpr std::uint16_t PathNotFound = 3;
 inline constexpr std::uint16_t TooManyOpenFiles = 4;

@@ -17,9 +17,6 @@ constexpr HostErrorRow HostErrorTable[] = {
     {EACCES, AccessDenied, AccessDenied},         {EPERM, AccessDenied, AccessDenied},
     {ENXIO, DeviceNotReady, DeviceNotReady},      {ENODEV, DeviceNotReady, DeviceNotReady},
     {ENOMEDIUM, DeviceNotReady, DeviceNotReady},  {EIO, GeneralFailure, GeneralFailure},
-    {EROFS, AccessDenied, AccessDenied},          {ETXTBSY, AccessDenied, AccessDenied},
-    {EISDIR, AccessDenied, AccessDenied},         {EBUSY, AccessDenied, AccessDenied},
-    {EAGAIN, AccessDenied, AccessDenied},
 };
 
 }  // namespace
@@ -30,5 +27,6 @@ std::uint16_t HostErrorCode(int error, HostObject object) {
             return object == HostObject::File ? row.file_code : row.directory_code;
         }
     }
+    if (error >= 1 && error <= 255) return static_cast<std::uint16_t>(error);
     return GeneralFailure;
 }

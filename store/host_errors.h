@@ -7,11 +7,10 @@
 //   ENOENT                           2 file / 3 directory
 //   ENOTDIR, ENAMETOOLONG, ELOOP     3
 //   EMFILE, ENFILE                   4
-//   EACCES, EPERM, EROFS, ETXTBSY,   5 (the host refuses the access)
-//   EISDIR, EBUSY, EAGAIN
+//   EACCES, EPERM                    5
 //   ENXIO, ENODEV, ENOMEDIUM         152 (drive not ready)
-//   EIO and any other errno          162 (general failure)
-// so that every code a host failure gives is one the README names.
+//   EIO                              162 (general failure)
+//   any other errno from 1 to 255    itself; outside that range 162
 // EINTR never reaches it: the callers retry.
 #pragma once
 

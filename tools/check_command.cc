@@ -1,8 +1,8 @@
 #include "tools/check_command.h"
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -216,6 +216,18 @@ class TextChecks {
 };
 
 }  // namespace
+
+const char CheckUsage[] = "DIR";
+
+const char CheckHelp[] =
+    "  check DIR            reports every way the set breaks the rules of the\n"
+    "                       data files, record by record, and sums it up\n";
+
+int RunCheck(const Arguments& arguments) {
+    return RunOnDriveRoot(arguments, "check", [](FileServices& files, const std::string& drive) {
+        return CheckDataSet(files, drive, std::cout);
+    });
+}
 
 int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& out) {
     DataSetReader set(files);

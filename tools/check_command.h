@@ -1,5 +1,8 @@
-// CheckDataSet: every way a set of data files breaks the rules vesk300
+// vesk-data check: every way a set of data files breaks the rules vesk300
 // relies on, record by record.
+//
+// RunCheck takes DIR, a drive root that exists, and checks its set, writing
+// the findings to standard output. CheckDataSet does the work.
 //
 // The rules, as the findings number them:
 //   1  the three files exist and open as vesk300 opens them;
@@ -31,5 +34,11 @@
 #include <string>
 
 #include "store/file_services.h"
+#include "tools/command.h"
+
+// The command's row: "check DIR".
+extern const char CheckUsage[];
+extern const char CheckHelp[];
+int RunCheck(const Arguments& arguments);
 
 int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& out);

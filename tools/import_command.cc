@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <ostream>
+#include <iostream>
 
 #include "tools/collection/collection_text.h"
 #include "tools/collection/status_text.h"
@@ -78,6 +78,24 @@ void ImportFile(const std::string& file, std::string bytes, std::ostream& out, s
 }
 
 }  // namespace
+
+const char ImportUsage[] = "FILE...";
+
+const char ImportHelp[] =
+    "  import FILE...       writes the classic \"%\"-separated quotation files\n"
+    "                       (- for standard input) as one collection on standard\n"
+    "                       output, made ASCII; reports each entry it changes\n"
+    "                       or leaves out (FILE:LINE: reason), then sums it up\n";
+
+int RunImport(const Arguments& arguments) {
+    if (arguments.empty()) return BadUsage("import takes one FILE or more");
+    for (const std::string& file : arguments) {
+        if (file.size() > 1 && file.front() == '-') {
+            return BadUsage("import takes no option: " + file);
+        }
+    }
+    return OutputWritten(ImportFiles(arguments, std::cout, std::cerr));
+}
 
 int ImportFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& report) {
     Tally tally;

@@ -1,5 +1,8 @@
-// ImportFiles: vesk-data import, classic "%"-separated quotation files made
-// into one collection text that vesk-data pack takes.
+// vesk-data import: classic "%"-separated quotation files made into one
+// collection text that vesk-data pack takes.
+//
+// RunImport takes FILE... and no option, and imports them to standard output
+// with the report on standard error. ImportFiles does the work:
 //
 // Each file is read whole ("-" is standard input), as UTF-8 or Latin-1
 // (tools/import/import_charset.h), and split into entries (tools/import/import_classic.h).
@@ -17,5 +20,12 @@
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "tools/command.h"
+
+// The command's row: "import FILE...".
+extern const char ImportUsage[];
+extern const char ImportHelp[];
+int RunImport(const Arguments& arguments);
 
 int ImportFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& report);

@@ -1,7 +1,7 @@
 #include "tools/list_command.h"
 
 #include <algorithm>
-#include <ostream>
+#include <iostream>
 #include <unordered_map>
 
 #include "store/data_set_limits.h"
@@ -133,6 +133,18 @@ class Lister {
 };
 
 }  // namespace
+
+const char ListUsage[] = "DIR";
+
+const char ListHelp[] =
+    "  list DIR             writes every index record's quotation and author in\n"
+    "                       the collection format; pack reads it back\n";
+
+int RunList(const Arguments& arguments) {
+    return RunOnDriveRoot(arguments, "list", [](FileServices& files, const std::string& drive) {
+        return ListDataSet(files, drive, std::cout, std::cerr);
+    });
+}
 
 int ListDataSet(FileServices& files, const std::string& drive, std::ostream& out,
                 std::ostream& report) {

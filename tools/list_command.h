@@ -1,5 +1,8 @@
-// ListDataSet: every index record of a set, its quotation and author
+// vesk-data list: every index record of a set, its quotation and author
 // expanded, in the collection text format (tools/collection/collection_text.h).
+//
+// RunList takes DIR, a drive root that exists, and lists its set on standard
+// output. ListDataSet does the work:
 //
 // Each record gives its quotation line and its author line ("-- " alone for
 // an empty author), and records are set apart by "%" lines, so that packing
@@ -20,6 +23,12 @@
 #include <string>
 
 #include "store/file_services.h"
+#include "tools/command.h"
+
+// The command's row: "list DIR".
+extern const char ListUsage[];
+extern const char ListHelp[];
+int RunList(const Arguments& arguments);
 
 int ListDataSet(FileServices& files, const std::string& drive, std::ostream& out,
                 std::ostream& report);

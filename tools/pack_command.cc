@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ostream>
+#include <iostream>
 
 #include "store/data_set_limits.h"
 #include "tools/collection/line_reader.h"
 #include "tools/collection/status_text.h"
+#include "tools/command.h"
 #include "tools/set/build_data_set.h"
 #include "tools/set/interrupts.h"
 #include "tools/set/write_data_set.h"
@@ -144,6 +145,48 @@ class Packer {
 };
 
 }  // namespace
+
+const char PackUsage[] = "[--fit] FILE... DIR";
+
+const char PackHelp[] =
+    "  pack FILE... DIR     writes the collection in the FILEs (\"-\" is standard\n"
+    "                       input), in order, as one set under DIR (made when\n"
+    "                       missing), replacing any old set whole; nothing is\n"
+    "                       written when any entry is refused\n"
+    "                       (FILE:LINE:COLUMN: reason)\n"
+    "    --fit              packs the entries in order while they fit the set,\n"
+    "                       and says how many it left out from where on\n";
+
+int RunPack(const Arguments& arguments) {
+    PackRequest request;
+    bool options = true;
+    for (const std::string& argument : arguments) {
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && argument == "--fit") {
+            request.fit = true;
+        } else if (options && argument.size() > 1 && argument[0] == '-') {
+            return BadUsage("unknown option " + argument);
+        } else {
+            request.files.push_back(argument);
+        }
+    }
+    if (request.files.size() < 2) return BadUsage("pack takes FILE... and DIR");
+    request.drive = request.files.back();
+    request.files.pop_back();
+    // A new drive root is made when the set is written; its parent must be a
+    // folder already.
+    if (const std::string why = DriveRootTrouble(request.drive, true); !why.empty()) {
+        return BadUsage(why);
+    }
+    const int status = PackCollection(request, std::cout, std::cerr);
+    if (status == 0 && !std::cout.flush()) {
+        std::cerr << "vesk-data: the set under " << request.drive
+                  << " is replaced, but its summary cannot be written\n";
+        return 0;
+    }
+    return OutputWritten(status);
+}
 
 int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& report,
                    SetDisk& disk) {

@@ -1,5 +1,8 @@
-// PackCollection: vesk-data pack, collection text files into one set of data
-// files under a drive root.
+// vesk-data pack: collection text files into one set of data files under a
+// drive root.
+//
+// RunPack takes [--fit] FILE... DIR ("--" ends the options); DIR must be a
+// folder, or missing in a folder that exists. PackCollection does the work:
 //
 // Reads the files in order, a line at a time ("-" is standard input), and
 // lays their entries out in that order as one set (tools/set/build_data_set.h),
@@ -24,7 +27,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/command.h"
 #include "tools/set/set_disk.h"
+
+// The command's row: "pack [--fit] FILE... DIR".
+extern const char PackUsage[];
+extern const char PackHelp[];
+int RunPack(const Arguments& arguments);
 
 struct PackRequest {
     std::vector<std::string> files;  // "-" for standard input

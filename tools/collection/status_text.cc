@@ -47,10 +47,6 @@ std::string HexByte(std::uint8_t byte, const char* prefix) {
     return text;
 }
 
-std::string Count(long n, const char* one, const char* more) {
-    return std::to_string(n) + ' ' + (n == 1 ? one : more);
-}
-
 std::string Percent(long part, long whole) {
     if (whole <= 0) return "0.0%";
     const long tenths = (part * 1000 + whole / 2) / whole;

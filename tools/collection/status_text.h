@@ -17,9 +17,6 @@ inline std::string DescribeStatus(const IoStatus& status) { return DescribeCode(
 // ("\\x" for list's escapes).
 std::string HexByte(std::uint8_t byte, const char* prefix = "0x");
 
-// "1 file", "2 files": a count with the word for one or for more.
-std::string Count(long n, const char* one, const char* more);
-
 // True for the bytes a collection text shows as they are: blank to '~'.
 constexpr bool PrintableAscii(char c) { return c >= ' ' && c <= '~'; }
 

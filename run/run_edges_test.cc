@@ -80,6 +80,19 @@ void TypeLine() {
     if (poll(&line, 1, -1) != 1) std::_Exit(96);
 }
 
+// Rows `first` to `last` full of the light shade (byte 0xB0, three bytes
+// each on the terminal), painted at once.
+void ShadeRows(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        MoveCursor(1, row);
+        Put(std::string(80, '\xB0').c_str());
+        EndWriteStatement();
+        CheckIoResult();
+    }
+    PaintScreen();
+    CheckIoResult();
+}
+
 void SecondStatement() {
     MoveCursor(1, 5);
     SetColors(QuotationColors.foreground, QuotationColors.background);
@@ -171,35 +184,55 @@ TEST(RunOnTerminal, EveryWayOutPutsBackTheTerminalSettings) {
 // Ctrl-C typed while the run waits between two statements: the next
 // statement is shown whole, then "^C" where it left the cursor, in its
 // colours, then a line end; the status is 255 and nothing else is written.
+// The terminal here reads nothing until the run has ended, as a slow one
+// lags behind, and the run has painted more than the kernel holds for it
+// (4 KiB): the typed key makes the kernel drop the rest of that paint, still
+// on its way, and the last paint must draw the screen again.
 TEST(RunOnTerminal, TypedBreakEndsTheRunAfterTheNextStatement) {
-    const PtyResult run = RunOnPtyInChild([] {
-        StartRunOnTerminal();
-        FirstStatement();
-        sigset_t interrupt, before;
-        sigemptyset(&interrupt);
-        sigaddset(&interrupt, SIGINT);
-        sigprocmask(SIG_BLOCK, &interrupt, &before);
-        if (write(PtyMaster, "\x03", 1) != 1) std::_Exit(97);
-        while (BreakRequest == 0) sigsuspend(&before);
-        sigprocmask(SIG_SETMASK, &before, nullptr);
-        SecondStatement();
-    });
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(Trimmed(run.screen.RowText(5)), "second statement^C");
+    const Pty pty = OpenPty(80, 25);
+    PtyMaster = pty.master;
+    const std::string settings_before = TerminalSettings(pty.master);
+    EXPECT_EXIT(RunInChild(pty.slave,
+                           [] {
+                               StartRunOnTerminal();
+                               FirstStatement();
+                               ShadeRows(7, 12);
+                               sigset_t interrupt, before;
+                               sigemptyset(&interrupt);
+                               sigaddset(&interrupt, SIGINT);
+                               sigprocmask(SIG_BLOCK, &interrupt, &before);
+                               if (write(PtyMaster, "\x03", 1) != 1) std::_Exit(97);
+                               while (BreakRequest == 0) sigsuspend(&before);
+                               sigprocmask(SIG_SETMASK, &before, nullptr);
+                               SecondStatement();
+                           }),
+                testing::ExitedWithCode(255), "");
+    close(pty.slave);
+    const std::string output = ReadPtyOutput(pty.master);
+    EXPECT_EQ(TerminalSettings(pty.master), settings_before);
+    close(pty.master);
+    EmulatedTerminal terminal(80, 25);
+    terminal.Feed(output);
+    const TerminalScreen screen = terminal.Screen();
+    EXPECT_EQ(Trimmed(screen.RowText(1)), "first statement");
+    EXPECT_EQ(Trimmed(screen.RowText(5)), "second statement^C");
     for (int column = 1; column <= 18; ++column) {
-        EXPECT_EQ(run.screen.At(column, 5).background, 47) << column;
+        EXPECT_EQ(screen.At(column, 5).background, 47) << column;
     }
-    EXPECT_EQ(run.screen.At(17, 5), WithGlyph(BlackOnLightGray, "^"));
-    EXPECT_EQ(run.screen.At(18, 5), WithGlyph(BlackOnLightGray, "C"));
-    EXPECT_EQ(run.screen.At(19, 5), YellowOnBlue);
-    EXPECT_EQ(run.screen.cursor_column, 1);
-    EXPECT_EQ(run.screen.cursor_row, 6);
-    EXPECT_EQ(run.pen, BlackOnLightGray);  // colours are not reset
+    EXPECT_EQ(screen.At(17, 5), WithGlyph(BlackOnLightGray, "^"));
+    EXPECT_EQ(screen.At(18, 5), WithGlyph(BlackOnLightGray, "C"));
+    EXPECT_EQ(screen.At(19, 5), YellowOnBlue);
+    EXPECT_EQ(screen.At(80, 25), YellowOnBlue);
+    EXPECT_EQ(screen.cursor_column, 1);
+    EXPECT_EQ(screen.cursor_row, 6);
+    EXPECT_EQ(terminal.Pen(), BlackOnLightGray);  // colours are not reset
     // The terminal echoed no "^C" of its own, and no message followed.
-    EXPECT_EQ(run.output.find("^C"), run.output.rfind("^C"));
-    EXPECT_EQ(run.output.find("Runtime error"), std::string::npos);
-    EXPECT_EQ(run.settings_after, run.settings_before);
-    for (int row : {2, 3, 4, 6}) EXPECT_EQ(Trimmed(run.screen.RowText(row)), "") << row;
+    EXPECT_EQ(output.find("^C"), output.rfind("^C"));
+    EXPECT_EQ(output.find("Runtime error"), std::string::npos);
+    for (int row : {2, 3, 4, 6}) EXPECT_EQ(Trimmed(screen.RowText(row)), "") << row;
+    std::string shade;
+    for (int column = 1; column <= 80; ++column) shade += "\u2591";
+    for (int row = 7; row <= 12; ++row) EXPECT_EQ(screen.RowText(row), shade) << row;
 }
 
 // Keys typed during the run: the terminal does not echo them, they stay

@@ -31,7 +31,13 @@ void SetAction(int signal_number, void (*handler)(int)) {
     sigaction(signal_number, &action, nullptr);
 }
 
-void RecordBreak(int) { BreakRequest = 1; }
+// SIGINT: the break request. Ctrl-C typed at the terminal also makes the
+// kernel drop what the terminal had not yet taken of earlier paints, so the
+// next paint draws the whole screen again.
+void RecordBreak(int) {
+    BreakRequest = 1;
+    AskTerminalRepaint();
+}
 
 // SIGTERM, SIGHUP, SIGQUIT: give the terminal back, then end by the signal
 // (it is blocked in here, and arrives as soon as the handler returns).

@@ -10,7 +10,13 @@
 # make bench measures vesk300 against /bin/true and fortune (a release build)
 #
 # Each installs the Debian packages it needs when they are missing (as root),
-# or names the apt-get line to run.
+# or names the apt-get line to run. JOBS (default: the number of processors)
+# is how many compilers, tests, lint processes and fuzz targets run at a time;
+# FUZZ_JOBS, when given, sets the fuzz targets' apart.
+#
+# make configures each of its folders below with the tests on, whatever an
+# earlier configure of the folder said. A build by hand (README.md) goes to a
+# folder of its own, build-programs/, which make never uses.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -19,14 +25,15 @@ DEB_BUILD  ?= build-deb
 FUZZ_SECONDS ?= 180
 FUZZ_TEST_SECONDS ?= 4
 JOBS       ?= $(shell nproc)
+FUZZ_JOBS  ?= $(JOBS)
 
 # The programs alone need only a compiler and the build tools; a build with
 # the tests also needs their libraries.
 PROGRAM_PACKAGES = g++ cmake ninja-build
 BUILD_PACKAGES = $(PROGRAM_PACKAGES) libgtest-dev libvterm-dev libfaketime
-TEST_PACKAGES  = $(BUILD_PACKAGES) faketime tmux util-linux
+TEST_PACKAGES  = $(BUILD_PACKAGES) faketime tmux util-linux groff-base
 
-CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 
 LINT_PACKAGES  = clang-format clang-tidy-16
 # clang 16: older ones lack the builtin behind std::source_location.
@@ -60,7 +67,7 @@ build-fuzz:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
 fuzz: build-fuzz
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Builds only vesk300 and the bundled collection, packed into
 # $(BUILD)/data/drive, and shows it: what the build says goes to standard
@@ -80,7 +87,7 @@ test:
 	scripts/run-ctest $(BUILD) $(JOBS) || failed="$$failed $(BUILD)"; \
 	ASAN_OPTIONS=verify_asan_link_order=0 scripts/run-ctest $(ASAN_BUILD) $(JOBS) \
 	    || failed="$$failed $(ASAN_BUILD)"; \
-	fuzz/run $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) || failed="$$failed $(FUZZ_BUILD)"; \
+	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) || failed="$$failed $(FUZZ_BUILD)"; \
 	if [ -n "$$failed" ]; then echo "make test: failures in$$failed" >&2; exit 1; fi
 
 # vesk300 side by side with /bin/true and fortune (bench/run says what it prints).

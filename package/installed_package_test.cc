@@ -1,6 +1,6 @@
 // The installed Debian package as a user meets it: the programs in /usr/games
 // run by a user who is not root, with VESK_DRIVE unset, so that vesk300 finds
-// the collection where the package put it; and the login line of the README.
+// the collection where the package put it; and the login lines of the README.
 //
 // package/test-deb runs the Installed* tests after dpkg -i and the Removed*
 // tests after dpkg -r; ctest never does (they need the package, and root).
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/frozen_clock.h"
+#include "tests/support/login_lines.h"
 #include "tests/support/process.h"
 #include "tests/support/pty.h"
 #include "tests/support/text.h"
@@ -28,9 +29,6 @@ const char* const InstalledVesk300 = "/usr/games/vesk300";
 const char* const InstalledVeskData = "/usr/games/vesk-data";
 const char* const InstalledDrive = "/usr/share/games/vesk300";
 const char* const RunDate = "2024-05-25 09:30:00";
-
-// The line the README and the manual page give for ~/.profile.
-const char* const ProfileLine = "[ -t 1 ] && command -v vesk300 >/dev/null && vesk300";
 
 // `command` (a program and its arguments) run as a user (AsUser) with exactly the
 // environment `environment`: VESK_DRIVE is unset.
@@ -67,7 +65,7 @@ std::set<std::string> InstalledAuthors() {
 }
 
 // A home folder that every user can read, holding a .profile that ends with
-// the login line; removed with everything in it.
+// the README's login lines; removed with everything in it.
 struct LoginHome {
     std::string path;
     LoginHome() {
@@ -75,17 +73,18 @@ struct LoginHome {
         if (mkdtemp(folder) == nullptr) std::abort();
         path = folder;
         chmod(path.c_str(), 0755);
-        std::ofstream(path + "/.profile") << "# ~/.profile\n" << ProfileLine << "\n";
+        std::ofstream(path + "/.profile") << "# ~/.profile\n"
+                                          << ReadmeLoginLines(VESK_SOURCE_DIR "/README.md");
         chmod((path + "/.profile").c_str(), 0644);
     }
     ~LoginHome() { std::filesystem::remove_all(path); }
 
     // A login shell of each kind, as a user with this home, the PATH from
-    // /etc/profile.
+    // /etc/profile; each writes "after" once its profile is read.
     std::vector<UserCommand> Logins() const {
         const std::vector<std::string> environment = {"HOME=" + path, "TERM=xterm"};
-        return {{{"/bin/sh", "-l", "-c", "exit 0"}, environment},
-                {{"/bin/bash", "--login", "-c", "exit 0"}, environment}};
+        return {{{"/bin/sh", "-l", "-c", "printf after"}, environment},
+                {{"/bin/bash", "--login", "-c", "printf after"}, environment}};
     }
 };
 
@@ -149,10 +148,14 @@ TEST(Installed, TheLoginLineShowsAQuotationOnlyOnATerminal) {
         EXPECT_EQ(shown.screen.RowText(5, 20, 29), " Pellamor;") << shown.output;
         EXPECT_EQ(shown.screen.At(20, 20).background, 47);
         EXPECT_EQ(shown.bells, 2);
+        // The shell goes on in the terminal's own colours, on row 22.
+        EXPECT_EQ(shown.screen.RowText(22, 1, 5), "after");
+        EXPECT_EQ(shown.screen.At(1, 22).foreground, 39);
+        EXPECT_EQ(shown.screen.At(1, 22).background, 49);
 
         const ProcessResult piped = login.Run();
         EXPECT_EQ(piped.exit_status, 0);
-        EXPECT_EQ(piped.output, "");
+        EXPECT_EQ(piped.output, "after");
     }
 }
 
@@ -164,7 +167,7 @@ TEST(Removed, TheLoginLineIsQuietWithoutTheProgram) {
         SCOPED_TRACE(login.command[0]);
         const PtyResult shown = login.RunOnTerminal();
         EXPECT_EQ(shown.exit_status, 0);
-        EXPECT_EQ(shown.output, "");
+        EXPECT_EQ(shown.output, "after");
     }
 }
 

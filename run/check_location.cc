@@ -16,6 +16,8 @@ constexpr std::string_view SourceFiles[] = {
     "store/file_services.cc",     // 7
     "store/read_text.cc",         // 8
     "run/run_end.cc",             // 9
+    "run/random.cc",              // 10
+    "run/names_and_date.cc",      // 11
 };
 
 bool EndsWithFile(std::string_view path, std::string_view file) {

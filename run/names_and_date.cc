@@ -1,7 +1,7 @@
 #include "run/names_and_date.h"
 
-#include <time.h>
-
+#include "run/clock.h"
+#include "run/run_end.h"
 #include "store/data_file_names.h"
 
 ShortText AuthorFileName(64);
@@ -49,9 +49,7 @@ void PrepareNamesAndDate() {
     QuotationFileName.Store(SetFileName(DataFileRole::Quotation));
     IndexFileName.Store(SetFileName(DataFileRole::Index));
 
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    RunDate.Store(FormatRunDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    LocalTime now;
+    CheckIoResult(ReadLocalTime(now));
+    RunDate.Store(FormatRunDate(now.year, now.month, now.day));
 }

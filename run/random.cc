@@ -1,6 +1,7 @@
 #include "run/random.h"
 
-#include <time.h>
+#include "run/clock.h"
+#include "run/run_end.h"
 
 std::uint32_t GeneratorState = 0;
 
@@ -11,12 +12,9 @@ std::uint32_t SeedFromTime(int hours, int minutes, int seconds, int hundredths) 
 }
 
 void SeedGenerator() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    GeneratorState = SeedFromTime(local.tm_hour, local.tm_min, local.tm_sec,
-                                  static_cast<int>(now.tv_nsec / 10'000'000));
+    LocalTime now;
+    CheckIoResult(ReadLocalTime(now));
+    GeneratorState = SeedFromTime(now.hours, now.minutes, now.seconds, now.hundredths);
 }
 
 std::uint16_t DrawRandom(std::uint16_t n) {

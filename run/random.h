@@ -11,7 +11,8 @@ extern std::uint32_t GeneratorState;
 std::uint32_t SeedFromTime(int hours, int minutes, int seconds, int hundredths);
 
 // Sets GeneratorState from the local time of day (hundredths are the
-// nanoseconds divided by 10,000,000).
+// nanoseconds divided by 10,000,000); a clock that cannot be read ends the
+// run with its runtime error (run/clock.h).
 void SeedGenerator();
 
 // Advances the state (state * 134775813 + 1, modulo 2^32) and returns its high

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 #include "store/host_errors.h"
 
@@ -32,6 +33,14 @@ int OpenRetrying(int folder, const char* name, int flags) {
 bool OnlyWriteRefused(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == EAGAIN ||
            error == EWOULDBLOCK || error == ETXTBSY;
+}
+
+// The size of a file as the host gave it; false for a negative one, which no
+// file system gives.
+bool SizeOf(const struct stat& info, std::uint64_t& size) {
+    if (info.st_size < 0) return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
 }
 
 void WaitAMillisecond() {
@@ -105,13 +114,18 @@ std::uint16_t PosixFiles::Open(const ShortText& name, FileHandle& handle) {
         close(fd);
         return AccessDenied;
     }
+    std::uint64_t size = 0;
+    if (!SizeOf(opened, size)) {
+        close(fd);
+        return HostErrorCode(EOVERFLOW, HostObject::File);
+    }
     // A number the host gives again belongs to a file closed meanwhile.
     for (OpenedSize& entry : sizes_) {
         if (entry.handle == fd) entry = {};
     }
     for (OpenedSize& entry : sizes_) {
         if (entry.handle != NoFile) continue;
-        entry = {fd, static_cast<std::uint64_t>(opened.st_size)};
+        entry = {fd, size};
         break;
     }
     handle = fd;
@@ -140,13 +154,15 @@ std::uint16_t PosixFiles::Size(FileHandle handle, std::uint64_t& size) {
     }
     struct stat info {};
     if (fstat(handle, &info) != 0) return HostErrorCode(errno);
-    size = static_cast<std::uint64_t>(info.st_size);
+    if (!SizeOf(info, size)) return HostErrorCode(EOVERFLOW);
     return 0;
 }
 
 std::uint16_t PosixFiles::ReadAt(FileHandle handle, std::uint64_t offset, std::uint8_t* buffer,
                                  std::size_t count, std::size_t& got) {
     got = 0;
+    // No file reaches a position that off_t cannot hold: nothing is there.
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
     ssize_t result;
     do {
         result = pread(handle, buffer, count, static_cast<off_t>(offset));

@@ -56,8 +56,12 @@ TEST(PosixFiles, OpensAReadableWritableFileForReadingAndWriting) {
     std::size_t got = 0;
     EXPECT_EQ(files.ReadAt(handle, 1, buffer, sizeof buffer, got), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), got), std::string("ello\0\0\0", 7));
-    EXPECT_EQ(files.ReadAt(handle, 0xFFFFFFFCu, buffer, 4, got), 0);
-    EXPECT_EQ(got, 0u) << "a position past the end reads nothing";
+    for (const std::uint64_t past_the_end : {std::uint64_t{0xFFFFFFFC}, std::uint64_t{1} << 32,
+                                             std::uint64_t{1} << 63, ~std::uint64_t{3}}) {
+        got = 1;
+        EXPECT_EQ(files.ReadAt(handle, past_the_end, buffer, 4, got), 0) << past_the_end;
+        EXPECT_EQ(got, 0u) << "a position past the end reads nothing: " << past_the_end;
+    }
     files.Close(handle);
 }
 

@@ -24,7 +24,13 @@
 //                          data file, pread, write to standard output), just
 //                          after it, or (writes only) after it has written part
 //                          of its bytes (the write then returns short, as on a
-//                          busy terminal).
+//                          busy terminal);
+//   VESK_CLOCK_ERROR=e     makes every clock_gettime fail with errno e.
+// The calls are caught by the names the program links: with large files and
+// 64-bit time the C library's headers turn open, openat and pread into
+// open64, openat64 and pread64, and clock_gettime (where time_t had 32 bits)
+// into __clock_gettime64. Defined here under the same headers, the functions
+// take those names, and the real ones are looked up by them.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -39,6 +45,17 @@
 #include <cstring>
 
 namespace {
+
+#if defined(__USE_FILE_OFFSET64)
+constexpr char OpenName[] = "open64", OpenAtName[] = "openat64", PreadName[] = "pread64";
+#else
+constexpr char OpenName[] = "open", OpenAtName[] = "openat", PreadName[] = "pread";
+#endif
+#if defined(__USE_TIME_BITS64)
+constexpr char ClockName[] = "__clock_gettime64";
+#else
+constexpr char ClockName[] = "clock_gettime";
+#endif
 
 template <typename Function>
 Function Next(const char* name) {
@@ -190,7 +207,7 @@ mode_t ModeArgument(int flags, va_list arguments) {
 }  // namespace
 
 extern "C" int open(const char* path, int flags, ...) {
-    static const auto real = Next<OpenFunction>("open");
+    static const auto real = Next<OpenFunction>(OpenName);
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = ModeArgument(flags, arguments);
@@ -200,7 +217,7 @@ extern "C" int open(const char* path, int flags, ...) {
 
 // The data files are opened relative to their folder.
 extern "C" int openat(int folder, const char* path, int flags, ...) {
-    static const auto real = Next<OpenAtFunction>("openat");
+    static const auto real = Next<OpenAtFunction>(OpenAtName);
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = ModeArgument(flags, arguments);
@@ -209,7 +226,7 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
 }
 
 extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
-    static const auto real = Next<PreadFunction>("pread");
+    static const auto real = Next<PreadFunction>(PreadName);
     const When when = Due(Call::Read);
     SignalIf(when == When::Before);
     const ssize_t got = real(fd, buffer, count, offset);
@@ -221,10 +238,12 @@ extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
 }
 
 extern "C" int clock_gettime(clockid_t clock, timespec* time) {
-    static const auto real = Next<ClockFunction>("clock_gettime");
+    static const auto real = Next<ClockFunction>(ClockName);
     const When when = Due(Call::Clock);
     SignalIf(when == When::Before);
-    const int result = real(clock, time);
+    const int error = static_cast<int>(Setting("VESK_CLOCK_ERROR"));
+    const int result = error != 0 ? -1 : real(clock, time);
     SignalIf(when == When::After);
+    if (error != 0) errno = error;
     return result;
 }

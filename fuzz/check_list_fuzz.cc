@@ -17,8 +17,8 @@
 #include "tools/check_command.h"
 #include "tools/collection/collection_text.h"
 #include "tools/list_command.h"
-#include "tools/set/build_data_set.h"
 #include "tools/set/data_set_reader.h"
+#include "tools/set/pack_loop.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(entries.size() == index.size() / IndexRecordSize, "every record is listed");
     FuzzCheck(listed == 0, "a set that passes check lists cleanly");
 
-    const BuiltDataSet repacked = BuildDataSet(entries);
-    FuzzCheck(!repacked.Refused(), "the listing of a set that passes check packs again");
+    const PackedText repacked = PackText(listing.str());
+    FuzzCheck(repacked.packable, "the listing of a set that passes check packs again");
     MemoryFiles again;
     AddFile(again, DataFileRole::Index, repacked.files.index);
     AddFile(again, DataFileRole::Quotation, repacked.files.quotations);

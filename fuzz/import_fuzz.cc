@@ -13,7 +13,7 @@
 #include "tools/collection/collection_text.h"
 #include "tools/import/import_charset.h"
 #include "tools/import/import_classic.h"
-#include "tools/set/build_data_set.h"
+#include "tools/set/pack_loop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 16384) return -1;
@@ -42,9 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case ImportFate::QuotationTooLong:
             case ImportFate::UnbreakableRun:
             case ImportFate::AuthorTooLong: {
-                const std::vector<CollectionEntry> alone =
-                    ParseCollection(FormatEntry(entry.quotation, entry.author));
-                FuzzCheck(BuildDataSet(alone).Refused(), "what import leaves out pack refuses");
+                FuzzCheck(!PackText(FormatEntry(entry.quotation, entry.author)).packable,
+                          "what import leaves out pack refuses");
                 break;
             }
             default:
@@ -59,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzCheck(parsed[i].quotation.text == kept[i]->quotation, "the quotation reads back");
         FuzzCheck(parsed[i].author.text == kept[i]->author, "the author reads back");
     }
-    FuzzCheck(!BuildDataSet(parsed).Refused(), "pack takes every entry import keeps");
+    FuzzCheck(PackText(collection).packable, "pack takes every entry import keeps");
     return 0;
 }

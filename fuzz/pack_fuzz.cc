@@ -1,9 +1,10 @@
 // vesk-data pack on any collection text, in memory.
 //
-// The text is parsed and built into a set as pack builds it. Whatever is
-// accepted is written out and listed back: the listing reports nothing and
-// parses into the same entries, quotation and author alike, in the same
-// order; and the set passes vesk-data check.
+// The text goes through the loop pack runs, and is parsed as a whole. A text
+// with entries that is not packed says why. Whatever is packed is listed
+// back: the listing reports nothing and parses into the same entries,
+// quotation and author alike, in the same order; and the set passes
+// vesk-data check.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,26 +16,26 @@
 #include "tools/check_command.h"
 #include "tools/collection/collection_text.h"
 #include "tools/list_command.h"
-#include "tools/set/build_data_set.h"
 #include "tools/set/data_set_reader.h"
+#include "tools/set/pack_loop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 16384) return -1;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<CollectionEntry> entries = ParseCollection(text);
-    const BuiltDataSet built = BuildDataSet(entries);
-    if (built.Refused()) {
-        FuzzCheck(built.files.index.empty() && built.files.quotations.empty() &&
-                      built.files.authors.empty(),
-                  "a refused collection leaves the files empty");
+    const PackedText packed = PackText(text);
+    if (!packed.packable) {
+        FuzzCheck(entries.empty() || packed.refusals > 0, "a refused collection says why");
         return 0;
     }
-    FuzzCheck(built.files.index.size() == entries.size() * IndexRecordSize,
+    const DataSetFiles& built = packed.files;
+    FuzzCheck(packed.summary.entries == static_cast<long>(entries.size()) &&
+                  built.index.size() == entries.size() * IndexRecordSize,
               "one index record per entry");
     MemoryFiles files;
-    files.Add(std::string(SetFileName(DataFileRole::Index).View()), built.files.index);
-    files.Add(std::string(SetFileName(DataFileRole::Quotation).View()), built.files.quotations);
-    files.Add(std::string(SetFileName(DataFileRole::Author).View()), built.files.authors);
+    files.Add(std::string(SetFileName(DataFileRole::Index).View()), built.index);
+    files.Add(std::string(SetFileName(DataFileRole::Quotation).View()), built.quotations);
+    files.Add(std::string(SetFileName(DataFileRole::Author).View()), built.authors);
 
     std::ostringstream listing, report;
     FuzzCheck(ListDataSet(files, "DIR", listing, report) == 0, "what pack wrote lists cleanly");

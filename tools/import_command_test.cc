@@ -11,7 +11,7 @@
 #include "tools/collection/collection_text.h"
 #include "tools/import/import_charset.h"
 #include "tools/import/import_classic.h"
-#include "tools/set/build_data_set.h"
+#include "tools/set/pack_loop.h"
 
 namespace {
 
@@ -90,8 +90,9 @@ TEST(ImportFiles, PackTakesWhatImportWrites) {
         EXPECT_EQ(parsed[i].quotation.text, kept[i].quotation);
         EXPECT_EQ(parsed[i].author.text, kept[i].author);
     }
-    const BuiltDataSet built = BuildDataSet(parsed);
-    for (const PackMessage& refusal : built.refusals) ADD_FAILURE() << refusal.text;
+    const PackedText packed = PackText(Import(files).out);
+    EXPECT_TRUE(packed.packable);
+    EXPECT_EQ(packed.refusals, 0) << packed.report;
 }
 
 TEST(ImportFiles, AFileThatCannotBeReadDoesNotStopTheOthers) {

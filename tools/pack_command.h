@@ -4,19 +4,17 @@
 // RunPack takes [--fit] FILE... DIR ("--" ends the options); DIR must be a
 // folder, or missing in a folder that exists. PackCollection does the work:
 //
-// Reads the files in order, a line at a time ("-" is standard input), and
-// lays their entries out in that order as one set (tools/set/build_data_set.h),
-// holding no more than the set being built and the entry being read, so that
-// its memory is bounded whatever the input. Refusals and warnings go to
-// `report` as FILE:LINE:COLUMN: text (FILE:LINE: for a line as a whole),
-// each as soon as its entry is read; unless anything is refused, the set is
-// written (tools/set/write_data_set.h) and a short summary goes to `out`.
+// Reads the files in order ("-" is standard input, named "(standard input)")
+// through the pack loop (tools/set/pack_loop.h), which reports each refusal
+// and warning to `report` as FILE:LINE:COLUMN: text. Unless anything is
+// refused or a file cannot be read, the set is written
+// (tools/set/write_data_set.h) and a short summary goes to `out`.
 //
 // A set has room for only so much. Without `fit`, the first entry that finds
-// no room is refused and ends the reading: nothing is written. With `fit`,
-// the entries are packed in order while they fit; the rest are read only to
-// be counted, and `report` says how many were left out from which FILE:LINE
-// on. Either way the 65,536th entry ends what can be packed.
+// no room, or the 65,536th, is refused and ends the reading: nothing is
+// written. With `fit`, the entries are packed in order while they fit; the
+// rest are read only to be counted, and `report` says how many were left out
+// from which FILE:LINE on.
 //
 // Returns 0 when the set was written, 1 when nothing was (refusals, a file
 // that cannot be read, a failed write). A pack stopped by SIGINT, SIGTERM or

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/utf8.h"
+#include "tools/collection/line_reader.h"
 #include "tools/collection/status_text.h"
-#include "tools/collection/text_lines.h"
 
 namespace {
 

@@ -6,10 +6,27 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// A line less the CR before its LF.
+std::string_view WithoutCr(std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+}
+
+}  // namespace
+
+// A read takes at most MaxHeldLineBytes, so that a line that lies whole in
+// what one read gave is never too long to hand over.
+LineReader::LineReader(int fd) : fd_(fd), buffer_(MaxHeldLineBytes, '\0'), data_(buffer_.data()) {}
+
+LineReader::LineReader(std::string_view text)
+    : at_end_(true), data_(text.data()), end_(text.size()) {}
+
 bool LineReader::Fill() {
     begin_ = end_ = 0;
     for (;;) {
-        const ssize_t got = read(fd_, buffer_, sizeof buffer_);
+        const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
         if (got > 0) {
             end_ = static_cast<std::size_t>(got);
             return true;
@@ -30,20 +47,27 @@ bool LineReader::Next(std::string_view& line, long& more) {
             line = line_;
             return started;
         }
-        started = true;
-        const char* const from = buffer_ + begin_;
+        const char* const from = data_ + begin_;
         const std::size_t available = end_ - begin_;
         const auto* newline = static_cast<const char*>(std::memchr(from, '\n', available));
         const std::size_t piece =
             newline != nullptr ? static_cast<std::size_t>(newline - from) : available;
+        if (!started && (newline != nullptr || at_end_)) {
+            // The whole line lies in what is held: handed over where it lies.
+            begin_ += piece + (newline != nullptr ? 1 : 0);
+            line = std::string_view(from, piece);
+            if (newline != nullptr) line = WithoutCr(line);
+            return true;
+        }
+        started = true;
         const std::size_t kept = std::min(piece, MaxHeldLineBytes - line_.size());
         line_.append(from, kept);
         more += static_cast<long>(piece - kept);
         begin_ += piece;
         if (newline != nullptr) {
             ++begin_;
-            if (more == 0 && !line_.empty() && line_.back() == '\r') line_.pop_back();
             line = line_;
+            if (more == 0) line = WithoutCr(line);
             return true;
         }
     }

@@ -1,9 +1,12 @@
-// LineReader: a file a line at a time, in bounded memory.
+// LineReader: the lines of a file, or of a text in memory, as vesk-data reads
+// them.
 //
-// A line loses its LF, and the CR before that LF; a last line without an LF
-// is a line all the same, and keeps a CR it ends with. Of a line longer than
-// MaxHeldLineBytes only the first bytes are handed over, and the rest is
-// counted. Reads retry on EINTR.
+// A line ends at an LF and loses it, and the CR just before it; a last line
+// without an LF is a line all the same, and keeps a CR it ends with; an
+// empty input has no lines. A file is read in bounded memory: of a line
+// longer than MaxHeldLineBytes only the first bytes are handed over, and the
+// rest is counted. A text in memory is held already, so its lines are handed
+// over whole. Reads retry on EINTR.
 #pragma once
 
 #include <cstddef>
@@ -14,10 +17,14 @@ inline constexpr std::size_t MaxHeldLineBytes = 65536;
 
 class LineReader {
   public:
-    explicit LineReader(int fd) : fd_(fd) {}
+    // The lines of the open file `fd`, read from where it stands.
+    explicit LineReader(int fd);
+    // The lines of `text`, which must outlive the reader.
+    explicit LineReader(std::string_view text);
 
-    // The next line, valid until the next call, and the count of its bytes
-    // beyond it; false at the end of the file or on a read error.
+    // The next line and the count of its bytes beyond it; false at the end
+    // of the input or on a read error. The line stays valid until the next
+    // call, or as long as the text for one in memory.
     bool Next(std::string_view& line, long& more);
     // The errno of a failed read; 0 when none failed.
     int Error() const { return error_; }
@@ -25,11 +32,21 @@ class LineReader {
   private:
     bool Fill();
 
-    int fd_;
+    int fd_ = -1;  // -1 for a text in memory
     int error_ = 0;
     bool at_end_ = false;
-    char buffer_[65536];
+    std::string buffer_;  // what was read of the file
+    const char* data_ = nullptr;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    std::string line_;
+    std::string line_;  // a line that runs past the end of `buffer_`
 };
+
+// Calls line(text, number) for each line of `text` in order, numbers from 1.
+template <typename LineFunction>
+void ForEachLine(std::string_view text, LineFunction&& line) {
+    LineReader reader(text);
+    std::string_view piece;
+    long more = 0;
+    for (int number = 1; reader.Next(piece, more); ++number) line(piece, number);
+}

@@ -7,8 +7,8 @@
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "store/minimal_coding.h"
+#include "tools/collection/line_reader.h"
 #include "tools/collection/status_text.h"
-#include "tools/collection/text_lines.h"
 #include "tools/import/import_ascii.h"
 #include "tools/import/import_charset.h"
 

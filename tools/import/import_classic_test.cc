@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tools/collection/collection_text.h"
-#include "tools/set/build_data_set.h"
+#include "tools/set/pack_loop.h"
 
 namespace {
 
@@ -275,9 +275,9 @@ TEST(ImportClassic, PackTakesEveryEntryKept) {
         EXPECT_EQ(parsed[i].quotation.text, imported[i].quotation);
         EXPECT_EQ(parsed[i].author.text, imported[i].author);
     }
-    const BuiltDataSet built = BuildDataSet(parsed);
-    for (const PackMessage& refusal : built.refusals) ADD_FAILURE() << refusal.text;
-    for (const PackMessage& warning : built.warnings) ADD_FAILURE() << warning.text;
+    const PackedText packed = PackText(collection);
+    EXPECT_TRUE(packed.packable);
+    EXPECT_EQ(packed.report, "");
 }
 
 }  // namespace

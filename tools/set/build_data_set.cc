@@ -205,20 +205,3 @@ EntryOutcome DataSetBuilder::Add(const CollectionEntry& entry, std::vector<PackM
 }
 
 DataSetFiles DataSetBuilder::Files() const { return {index_, quotations_.bytes, authors_.bytes}; }
-
-BuiltDataSet BuildDataSet(const std::vector<CollectionEntry>& entries) {
-    BuiltDataSet built;
-    DataSetBuilder builder;
-    for (const CollectionEntry& entry : entries) {
-        if (builder.Add(entry, built.refusals, built.warnings) == EntryOutcome::NoRoom) {
-            built.refusals.push_back(builder.NoRoomReason());
-            break;
-        }
-    }
-    built.summary = builder.Summary();
-    if (built.summary.entries == 0 && !built.Refused()) {
-        built.refusals.push_back({0, 0, "the collection holds no entries"});
-    }
-    if (!built.Refused()) built.files = builder.Files();
-    return built;
-}

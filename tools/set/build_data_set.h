@@ -32,7 +32,7 @@
 
 #include "store/index_record.h"
 #include "tools/collection/collection_text.h"
-#include "tools/set/write_data_set.h"
+#include "tools/set/data_set_files.h"
 
 struct PackMessage {
     int line = 0;    // 0 for the collection as a whole
@@ -86,17 +86,3 @@ class DataSetBuilder {
     PackSummary summary_;
     PackMessage no_room_;
 };
-
-// The whole collection at once, as pack builds it without --fit: when any
-// entry is refused or finds no room (the last refusal says so, and nothing
-// after it is taken), the files are left empty.
-struct BuiltDataSet {
-    DataSetFiles files;
-    std::vector<PackMessage> refusals;
-    std::vector<PackMessage> warnings;
-    PackSummary summary;
-
-    bool Refused() const { return !refusals.empty(); }
-};
-
-BuiltDataSet BuildDataSet(const std::vector<CollectionEntry>& entries);

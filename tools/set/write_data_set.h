@@ -36,14 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/set/data_set_files.h"
 #include "tools/set/set_disk.h"
-
-// The three files' contents.
-struct DataSetFiles {
-    std::string index;
-    std::string quotations;
-    std::string authors;
-};
 
 struct WriteOutcome {
     bool written = false;

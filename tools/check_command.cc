@@ -13,7 +13,7 @@
 #include "store/fragment_table.h"
 #include "store/host_errors.h"
 #include "store/minimal_coding.h"
-#include "tools/collection/status_text.h"
+#include "tools/collection/collection_text.h"
 #include "tools/set/data_set_reader.h"
 
 namespace {
@@ -35,17 +35,19 @@ struct TextCheck {
     std::vector<Finding> findings;
 };
 
-// The text with the bytes that cannot be shown as \xHH.
-std::string Shown(std::string_view text) {
-    std::string shown;
-    for (char c : text) {
-        if (c >= ' ' && c <= '~') {
-            shown += c;
-        } else {
-            shown += HexByte(static_cast<std::uint8_t>(c), "\\x");
-        }
-    }
-    return shown;
+// part / whole as a percentage with one decimal ("38.5%"); "0.0%" for an
+// empty whole.
+std::string Percent(long part, long whole) {
+    if (whole <= 0) return "0.0%";
+    const long tenths = (part * 1000 + whole / 2) / whole;
+    const long magnitude = tenths < 0 ? -tenths : tenths;
+    std::string text;
+    if (tenths < 0) text += '-';
+    text += std::to_string(magnitude / 10);
+    text += '.';
+    text += static_cast<char>('0' + magnitude % 10);
+    text += '%';
+    return text;
 }
 
 // The first words of a quotation, as a record is named by: up to four words,
@@ -58,7 +60,7 @@ std::string FirstWords(std::string_view quotation) {
         end = blank == std::string_view::npos ? quotation.size() : blank;
     }
     std::string words = "\"";
-    words += Shown(quotation.substr(0, std::min(end, Characters)));
+    words += EscapeText(quotation.substr(0, std::min(end, Characters)));
     if (end < quotation.size() || end > Characters) words += "...";
     words += '"';
     return words;
@@ -114,7 +116,7 @@ std::optional<ShortText> CheckStoredText(const char* what, int maximum, const Io
     check.characters = static_cast<long>(FullExpansionLength(stored.View()));
     const ShortText expanded = ExpandText(stored);
     check.shown =
-        std::string(what) == "author" ? Shown(expanded.View()) : FirstWords(expanded.View());
+        std::string(what) == "author" ? EscapeText(expanded.View()) : FirstWords(expanded.View());
     if (cut) {
         check.findings.push_back({"4", Subject(what, check) + " has more than " +
                                            std::to_string(maximum) + " bytes before its zero"});

@@ -166,6 +166,16 @@ TEST(CheckDataSet, FindsEachTroubleWithItsRecordAndText) {
          "record 3 \"The only way to...\": width: author \"the the the the the the the the the the "
          "x\" is 41 characters wide",
          0},
+        {"width: an author named with the collection's escapes",
+         [](DataSet& s) {
+             s.AddIndex(
+                 0, s.AddAuthor(MinimalCoding("C:\\DOS\\the the the the the the the the the x")));
+         },
+         nullptr,
+         "record 3 \"The only way to...\": width: author \"C:\\\\DOS\\\\the the the the the the "
+         "the the the "
+         "x\" is 44 characters wide",
+         0},
         {"width: coded wide",
          [](DataSet& s) { s.AddIndex(0, s.AddAuthor(std::string(11, '\x80'))); }, nullptr,
          "record 3 \"The only way to...\": width: author \"", 0},

@@ -9,7 +9,6 @@
 #include <iostream>
 
 #include "tools/collection/collection_text.h"
-#include "tools/collection/status_text.h"
 #include "tools/import/import_charset.h"
 #include "tools/import/import_classic.h"
 

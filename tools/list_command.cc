@@ -8,7 +8,6 @@
 #include "store/expand_text.h"
 #include "store/fragment_table.h"
 #include "tools/collection/collection_text.h"
-#include "tools/collection/status_text.h"
 #include "tools/set/data_set_reader.h"
 
 namespace {

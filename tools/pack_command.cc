@@ -8,7 +8,6 @@
 #include <iostream>
 
 #include "tools/collection/line_reader.h"
-#include "tools/collection/status_text.h"
 #include "tools/command.h"
 #include "tools/set/interrupts.h"
 #include "tools/set/pack_loop.h"

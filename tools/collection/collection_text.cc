@@ -4,7 +4,6 @@
 
 #include "base/utf8.h"
 #include "tools/collection/line_reader.h"
-#include "tools/collection/status_text.h"
 
 namespace {
 
@@ -155,6 +154,8 @@ std::vector<CollectionEntry> ParseCollection(std::string_view text) {
 
 namespace {
 
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
 void AppendEscaped(std::string_view text, std::string& out) {
     for (char c : text) {
         if (c == '\\') {
@@ -168,6 +169,19 @@ void AppendEscaped(std::string_view text, std::string& out) {
 }
 
 }  // namespace
+
+std::string HexByte(std::uint8_t byte, const char* prefix) {
+    std::string text(prefix);
+    text += HexDigits[byte >> 4];
+    text += HexDigits[byte & 15];
+    return text;
+}
+
+std::string EscapeText(std::string_view text) {
+    std::string escaped;
+    AppendEscaped(text, escaped);
+    return escaped;
+}
 
 std::string FormatEntry(std::string_view quotation, std::string_view author) {
     std::string text;

@@ -23,6 +23,7 @@
 // stored: that is the packer's.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,11 +93,22 @@ class CollectionParser {
 
 std::vector<CollectionEntry> ParseCollection(std::string_view text);
 
+// True for the bytes a collection text shows as they are: blank to '~'.
+constexpr bool PrintableAscii(char c) { return c >= ' ' && c <= '~'; }
+
+// A byte as "0x" and two upper-case hexadecimal digits, or with another
+// prefix ("\\x" for the format's escapes).
+std::string HexByte(std::uint8_t byte, const char* prefix = "0x");
+
+// `text` with the format's escapes, so that it reads back as it was given:
+// every backslash as "\\", every byte outside blank to '~' as "\xHH".
+std::string EscapeText(std::string_view text);
+
 // The lines of one entry in this format: the quotation on one line (even when
 // empty), then the author line, always present ("-- " alone for an empty
 // author). Without the separator. Any texts read back as they were given:
-// every backslash is written "\\", every byte outside blank to '~' as
-// "\xHH", and the "%" of a quotation that is "%" and blanks as "\x25".
+// they are written with EscapeText, and the "%" of a quotation that is "%"
+// and blanks as "\x25".
 std::string FormatEntry(std::string_view quotation, std::string_view author);
 
 // The line that separates entries, with its line end.

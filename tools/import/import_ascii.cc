@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "tools/collection/status_text.h"
+#include "tools/collection/collection_text.h"
 
 namespace {
 

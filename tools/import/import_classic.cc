@@ -8,9 +8,9 @@
 #include "store/data_set_limits.h"
 #include "store/minimal_coding.h"
 #include "tools/collection/line_reader.h"
-#include "tools/collection/status_text.h"
 #include "tools/import/import_ascii.h"
 #include "tools/import/import_charset.h"
+#include "tools/set/set_rules.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ class EntryText {
             const std::size_t start = at;
             const char32_t c = NextCharacter(line, at);
             const std::string on_line = " on line " + std::to_string(number);
-            if (c < 0xA0) {
+            if (ControlCharacter(c)) {
                 Fault(ImportFate::ControlCharacter,
                       CharacterName(c, {}) + on_line + "; only a tab is taken");
                 return;

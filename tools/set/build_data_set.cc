@@ -5,7 +5,7 @@
 #include "store/data_set_limits.h"
 #include "store/index_record.h"
 #include "store/minimal_coding.h"
-#include "tools/collection/status_text.h"
+#include "tools/set/set_rules.h"
 
 namespace {
 
@@ -23,8 +23,6 @@ void AppendIndexRecord(std::string& index, const IndexRecord& record) {
     index.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-bool Control(std::uint8_t c) { return (c >= 0x01 && c < ' ') || c == 0x7F; }
-
 constexpr const char* WhatFits = " cannot be stored (only printable ASCII, blank to '~', can)";
 
 // Each character of a text that cannot be stored is a refusal; a control
@@ -37,7 +35,8 @@ void CheckCharacters(const EntryText& text, std::vector<PackMessage>& refusals,
         const TextPlace& place = text.places[i];
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (place.escaped) {
-            if (Control(byte)) {
+            // A zero would end the stored text.
+            if (byte != 0 && ControlByte(byte)) {
                 warnings.push_back(
                     {place.line, place.column,
                      HexByte(byte, "\\x") + " is a control character; it is stored as written"});

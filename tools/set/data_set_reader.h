@@ -57,6 +57,11 @@ class DataSetReader {
 
 // "index file", "quotation file" or "author file".
 const char* SetFileRole(DataFileRole file);
+// A reader's status or code for people: "code 2, file not found" and the
+// like; a code the table lacks is named by its number alone.
+std::string DescribeCode(std::uint16_t code);
+inline std::string DescribeStatus(const IoStatus& status) { return DescribeCode(status.code); }
+
 // Where the file lies under the drive root `drive`, as people name it:
 // "DIR/vesk/vesk300i.dat".
 std::string SetFileHostName(const std::string& drive, DataFileRole file);

@@ -12,7 +12,7 @@
 #include "store/data_file_names.h"
 #include "store/drive_path.h"
 #include "store/host_errors.h"
-#include "tools/collection/status_text.h"
+#include "tools/set/data_set_reader.h"
 #include "tools/set/interrupts.h"
 
 namespace {

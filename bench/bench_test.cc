@@ -10,6 +10,7 @@
 #include "bench/one_paint.h"
 #include "bench/peak_memory.h"
 #include "bench/run_command.h"
+#include "tests/support/emulation.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST(RunOnTerminal, OutputBeyondTheTerminalsBufferIsAllRead) {
 }
 
 TEST(PeakResidentKib, CountsTheProgramsOwnPages) {
+    SKIP_UNDER_EMULATOR("which emulates no ptrace, the peak cannot be read as the program ends");
     const std::vector<Command> commands =
         Parse({"true", "/bin/true", "--", "dd", "/bin/dd", "if=/dev/zero", "of=/dev/null", "bs=32M",
                "count=1", "status=none"});

@@ -5,9 +5,9 @@
 // host (tests/support/steer_writes_preload.cc): a clock read comes before the
 // title line, the first paint and the data files' opens and reads before the
 // window's first statement, the last paint in the end steps. Between those
-// calls a run only computes, so a break in each of its statements is made as
-// a debugger would make it: the run is stopped at that statement's end and
-// sent SIGINT there (RunVeskBreakingInStatement).
+// calls a run only computes, so a break in each of its statements is made by
+// a copy of the program that sends itself SIGINT at that statement's end
+// (RunVeskBreakingInStatement).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -106,7 +106,6 @@ TEST(BreakScreen, ABreakInEachStatementShowsItWholeThenCaretC) {
     for (int statement = 1; statement <= 21; ++statement) {
         SCOPED_TRACE("a break in statement " + std::to_string(statement));
         const PtyResult run = RunVeskBreakingInStatement({.environment = environment}, statement);
-        if (run.exit_status == 126) GTEST_SKIP() << "this system lets no test trace its child";
         ExpectedScreen expected = CompleteRun(Window);
         if (statement == 1) {
             expected = ExpectedScreen(YellowOnBlue);

@@ -28,6 +28,7 @@
 
 #include "tests/support/data_set.h"
 #include "tests/support/emulated_terminal.h"
+#include "tests/support/emulation.h"
 #include "tests/support/fault_runs.h"
 #include "tests/support/frozen_clock.h"
 
@@ -200,7 +201,12 @@ class Breaks : public testing::Test {
         EXPECT_EQ(run.settings_after, run.settings_before);
         EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
         if (run.exit_status == 0) {
-            EXPECT_EQ(run.output, output_) << "a complete run shows the whole screen";
+            // Too late to act on, the break still has the last paint draw the
+            // whole screen again, after the first paint as it was.
+            EXPECT_TRUE(SameScreen(DrawOnTerminal(run.output), complete_))
+                << "a complete run shows the whole screen:"
+                << ScreenText(DrawOnTerminal(run.output));
+            EXPECT_TRUE(run.output.starts_with(output_.substr(0, write_ends_[0])));
             return Complete;
         }
         EXPECT_EQ(run.exit_status, 255);
@@ -301,6 +307,7 @@ TEST_F(Breaks, AtRandomMomentsEveryRunEndsWholeOrByTheBreak) {
 // output written before it, unless the end steps had already begun.
 TEST_F(Breaks, EndSignalsAtEachCallLeaveWhatWasWritten) {
     for (const int signal_number : EndSignals) {
+        if (signal_number == SIGQUIT && UnderEmulator()) break;  // skipped below
         for (const auto& c : SteeredCalls) {
             SCOPED_TRACE(std::string(strsignal(signal_number)) + " " + Name(c.at));
             const PtyResult run = SignalAt(signal_number, c.at);
@@ -317,10 +324,14 @@ TEST_F(Breaks, EndSignalsAtEachCallLeaveWhatWasWritten) {
             if (HasFailure()) return;
         }
     }
+    SKIP_UNDER_EMULATOR(
+        "which writes a line of its own when SIGQUIT ends a program, "
+        "SIGQUIT is not tried");
 }
 
 TEST_F(Breaks, EndSignalsAtRandomMomentsGiveTheTerminalBack) {
     for (const int signal_number : EndSignals) {
+        if (signal_number == SIGQUIT && UnderEmulator()) break;  // skipped below
         int complete = 0, ended = 0;
         for (int i = 0; i < RandomEndSignalRuns; ++i) {
             SCOPED_TRACE(std::string(strsignal(signal_number)) + ", run " + std::to_string(i));
@@ -341,6 +352,9 @@ TEST_F(Breaks, EndSignalsAtRandomMomentsGiveTheTerminalBack) {
                     complete, ended);
         EXPECT_GT(ended, 0) << "no run was ended by the signal";
     }
+    SKIP_UNDER_EMULATOR(
+        "which writes a line of its own when SIGQUIT ends a program, "
+        "SIGQUIT is not tried");
 }
 
 }  // namespace

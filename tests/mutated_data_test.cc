@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -177,10 +178,11 @@ TEST(MutatedData, EveryRunEndsWithZeroOrItsCode) {
 
 // Holes make files of gigabytes without the disk: every size the record count
 // and the positioning can meet, and every start, end within the watchdog.
+static_assert(sizeof(off_t) == sizeof(std::int64_t), "sizes of files over 4 GiB (large files)");
 TEST(MutatedData, FilesOfGigabytesEndInTime) {
     const struct {
         const char* name;
-        off_t index, quotes, authors;
+        std::int64_t index, quotes, authors;
         std::int16_t quote_start, author_start;
         int code;
     } cases[] = {
@@ -206,7 +208,7 @@ TEST(MutatedData, FilesOfGigabytesEndInTime) {
         DriveRoot drive(set);
         const struct {
             R role;
-            off_t size;
+            std::int64_t size;
         } sizes[] = {{R::Index, c.index}, {R::Quotation, c.quotes}, {R::Author, c.authors}};
         for (const auto& [role, size] : sizes) {
             ASSERT_EQ(truncate(drive.FilePath(role).c_str(), size), 0);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/data_set.h"
+#include "tests/support/emulation.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -48,7 +49,11 @@ struct Hostile {
 
 constexpr long Limit = 100 * 1024;  // kilobytes
 
+constexpr const char* AddressSpace =
+    "which reserves the guest's whole address space at start, no program runs within the limit";
+
 TEST(PackMemory, HostileInputsWithin100MB) {
+    SKIP_UNDER_EMULATOR(AddressSpace);
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer runtime reserves more address space than the limit; the "
                     "plain build runs this";
@@ -83,6 +88,7 @@ TEST(PackMemory, HostileInputsWithin100MB) {
 // entry, so that no run spends its time writing) or says it ran out of
 // memory, with status 1.
 TEST(PackMemory, RunningOutIsAMessageAndStatus1) {
+    SKIP_UNDER_EMULATOR(AddressSpace);
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer runtime reserves more address space than the limit; the "
                     "plain build runs this";

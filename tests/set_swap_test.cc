@@ -22,10 +22,14 @@
 
 #include "tests/support/child.h"
 #include "tests/support/data_set.h"
+#include "tests/support/emulation.h"
 #include "tests/support/process.h"
 #include "tests/support/refuse_exchange.h"
 
 namespace {
+
+constexpr const char* NoFilter =
+    "which installs no seccomp filter, no file system refuses the exchange";
 
 using Clock = std::chrono::steady_clock;
 
@@ -97,6 +101,7 @@ struct Scene {
 };
 
 TEST(SetSwaps, TheFilterRefusesOnlyTheExchange) {
+    SKIP_UNDER_EMULATOR(NoFilter);
     DriveRoot drive;
     const std::string one = drive.Path() + "/one", two = drive.Path() + "/two";
     ASSERT_EQ(mkdir(one.c_str(), 0755), 0);
@@ -168,6 +173,7 @@ void Read(const Scene& scene, const std::string (&screens)[2], const std::string
 // and check: no reader sees a mix or fails, and no pack fails.
 TEST(SetSwaps, ReadersNeverSeeAMixWhilePacksReplaceTheSet) {
     for (bool exchange : {true, false}) {
+        if (!exchange && UnderEmulator()) break;  // no filter to refuse it: skipped below
         Scene scene;
         std::string screens[2], listings[2];
         const std::string* collections[2] = {&scene.a, &scene.b};
@@ -214,6 +220,7 @@ TEST(SetSwaps, ReadersNeverSeeAMixWhilePacksReplaceTheSet) {
         EXPECT_GE(counts.runs, 60);
         EXPECT_EQ(Names(scene.drive), std::vector<std::string>{"vesk"});
     }
+    SKIP_UNDER_EMULATOR(NoFilter) << " (packs with the exchange refused not tried)";
 }
 
 // The microseconds a pack takes here, as a scale for the moments of kills.
@@ -247,6 +254,7 @@ int PackKilled(const Scene& scene, bool exchange, int signal, long delay) {
 TEST(SetSwaps, PacksKilledAtRandomMomentsLeaveAWholeSet) {
     std::mt19937 random(20261224);
     for (bool exchange : {true, false}) {
+        if (!exchange && UnderEmulator()) break;  // no filter to refuse it: skipped below
         Scene scene;
         const long scale = PackMicroseconds(scene);
         long kills = 0, old_sets = 0, new_sets = 0, none = 0;
@@ -296,12 +304,14 @@ TEST(SetSwaps, PacksKilledAtRandomMomentsLeaveAWholeSet) {
         EXPECT_GT(old_sets, 0);
         EXPECT_GT(new_sets, 0);
     }
+    SKIP_UNDER_EMULATOR(NoFilter) << " (packs with the exchange refused not tried)";
 }
 
 // Two first packs into one new drive root: both succeed, and the set is the
 // one of whichever finished last.
 TEST(SetSwaps, TwoFirstPacksIntoANewFolderBothSucceed) {
     for (bool exchange : {true, false}) {
+        if (!exchange && UnderEmulator()) break;  // no filter to refuse it: skipped below
         for (int round = 0; round < 10; ++round) {
             Scene scene;
             const std::string drive = scene.base.Path() + "/new";
@@ -313,6 +323,7 @@ TEST(SetSwaps, TwoFirstPacksIntoANewFolderBothSucceed) {
             EXPECT_EQ(Names(drive), std::vector<std::string>{"vesk"});
         }
     }
+    SKIP_UNDER_EMULATOR(NoFilter) << " (packs with the exchange refused not tried)";
 }
 
 }  // namespace

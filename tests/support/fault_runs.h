@@ -23,10 +23,10 @@ DataSet SampleCollection();
 PtyResult RunSteeredVesk(PtyOptions options, const std::vector<std::string>& steering,
                          std::vector<std::size_t>* write_ends = nullptr);
 
-// Runs vesk300 on a pseudo-terminal (RunOnPty with `options`) as a debugger
-// would: it is stopped at its `statement`-th call of EndStatement (the end of
-// its statement-th write statement, counted from 1) and sent SIGINT there, as
-// if Ctrl-C had been typed while that statement was being written. A run with
-// fewer statements runs to its end. The result's exit status is 126 when this
-// system does not let a test trace its child.
-PtyResult RunVeskBreakingInStatement(const PtyOptions& options, int statement);
+// Runs vesk300_breaking, vesk300 with one more object, on a pseudo-terminal
+// (RunOnPty with `options`): at the start of its `statement`-th call of
+// EndStatement (the end of its statement-th write statement, counted from 1)
+// it sends itself SIGINT, as if Ctrl-C had been typed while that statement
+// was being written (tests/support/break_in_statement.cc). A run with fewer
+// statements runs to its end.
+PtyResult RunVeskBreakingInStatement(PtyOptions options, int statement);

@@ -64,22 +64,40 @@ bool LooksLikeSeparator(std::string_view line) {
     return line.size() > 1 && PercentThen(line, " \t");
 }
 
+constexpr std::string_view EmDash = "\u2014";
+constexpr std::string_view HorizontalBar = "\u2015";
+
 // A line that is no author line but reads as one that was meant: after any
-// blanks and tabs, dashes ("--" or an em dash) and then more than blanks.
+// blanks and tabs, an attribution's dash, any dashes, and then more than
+// blanks and dashes.
 bool LooksLikeAuthor(std::string_view line) {
     if (line.starts_with(AuthorPrefix)) return false;
     line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-    if (line.starts_with("--")) {
-        line.remove_prefix(2);
-    } else if (line.starts_with("\xE2\x80\x94")) {
-        line.remove_prefix(3);
-    } else {
-        return false;
-    }
-    return line.find_first_not_of(" \t-") != std::string_view::npos;
+    return AttributionDash(line) > 0 &&
+           AfterDashes(line).find_first_not_of(" \t-") != std::string_view::npos;
 }
 
 }  // namespace
+
+std::size_t AttributionDash(std::string_view text) {
+    if (text.starts_with("--")) return 2;
+    if (text.starts_with(EmDash)) return EmDash.size();
+    if (text.starts_with(HorizontalBar)) return HorizontalBar.size();
+    return 0;
+}
+
+std::string_view AfterDashes(std::string_view text) {
+    for (;;) {
+        if (text.starts_with('-')) {
+            text.remove_prefix(1);
+        } else if (text.starts_with(EmDash) || text.starts_with(HorizontalBar)) {
+            static_assert(EmDash.size() == HorizontalBar.size());
+            text.remove_prefix(EmDash.size());
+        } else {
+            return text;
+        }
+    }
+}
 
 void CollectionParser::AppendPending() {
     EntryText& quotation = entry_.quotation;

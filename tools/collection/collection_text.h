@@ -57,7 +57,9 @@ struct CollectionEntry {
     int first_line = 0;   // line number of the entry's first line
     int author_line = 0;  // of the author line; 0 when the entry has none
     // The entry's last line when it is no author line but looks like one that
-    // was meant ("--Name", an indented "-- Name"); 0 when it does not.
+    // was meant ("--Name", an indented "-- Name", "\u2015Name": after blanks
+    // and tabs, an AttributionDash, any dashes, and then more than blanks and
+    // dashes); 0 when it does not.
     int misplaced_author_line = 0;
     // Quotation lines that look like separators: "%" and blanks or tabs.
     std::vector<int> separator_like_lines;
@@ -92,6 +94,14 @@ class CollectionParser {
 };
 
 std::vector<CollectionEntry> ParseCollection(std::string_view text);
+
+// The dash that starts an attribution, in this format's misplaced author
+// lines as in import's classic files: "--", an em dash (U+2014) or a
+// horizontal bar (U+2015, the quotation dash) at the start of `text`. Its
+// length in bytes; 0 when `text` starts with none.
+std::size_t AttributionDash(std::string_view text);
+// `text` past every dash it starts with: '-', em dashes and horizontal bars.
+std::string_view AfterDashes(std::string_view text);
 
 // True for the bytes a collection text shows as they are: blank to '~'.
 constexpr bool PrintableAscii(char c) { return c >= ' ' && c <= '~'; }

@@ -110,6 +110,8 @@ TEST(ParseCollection, FlagsLinesThatLookMeantOtherwise) {
         {"Quote\n  -- Name\n", {}, 2},
         {"Quote\n\t\t-- Mark Twain\n\n", {}, 2},
         {"Quote\n\xE2\x80\x94 Name\n", {}, 2},
+        {"Quote\n\xE2\x80\x95Name\n", {}, 2},  // a horizontal bar, the quotation dash
+        {"Quote\n\xE2\x80\x94\xE2\x80\x95 -\n", {}, 0},
         {"Quote\n-- Name\n", {}, 0},
         {"Quote\n--\n", {}, 0},
         {"Quote\n----\n", {}, 0},

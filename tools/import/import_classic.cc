@@ -7,6 +7,7 @@
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "store/minimal_coding.h"
+#include "tools/collection/collection_text.h"
 #include "tools/collection/line_reader.h"
 #include "tools/import/import_ascii.h"
 #include "tools/import/import_charset.h"
@@ -42,27 +43,6 @@ int Indent(std::string_view& line) {
 }
 
 constexpr std::string_view ByteOrderMark = "\ufeff";
-constexpr std::string_view EmDash = "\u2014";
-constexpr std::string_view HorizontalBar = "\u2015";
-
-bool StartsAttribution(std::string_view text) {
-    return text.starts_with("--") || text.starts_with(EmDash) || text.starts_with(HorizontalBar);
-}
-
-// The author on an attribution line (after its indent): past the dashes.
-std::string_view AfterDashes(std::string_view text) {
-    for (;;) {
-        if (text.starts_with('-')) {
-            text.remove_prefix(1);
-        } else if (text.starts_with(EmDash)) {
-            text.remove_prefix(EmDash.size());
-        } else if (text.starts_with(HorizontalBar)) {
-            text.remove_prefix(HorizontalBar.size());
-        } else {
-            return text;
-        }
-    }
-}
 
 // The texts of one entry as they are made ASCII, with the first fault met
 // and the characters transliterated on the way.
@@ -212,7 +192,7 @@ void FinishEntry(std::vector<Line>& lines, const ImportedEntryFunction& take) {
     for (std::size_t i = lines.size(); i-- > 0;) {
         std::string_view text = lines[i].text;
         const int indent = Indent(text);
-        if (StartsAttribution(text)) {
+        if (AttributionDash(text) > 0) {
             attribution = i;
             attribution_indent = indent;
             break;

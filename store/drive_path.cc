@@ -89,16 +89,23 @@ const char* CurrentDriveRoot() {
 }
 
 std::uint16_t MapDataFileName(const char* root, const ShortText& name, HostPath& path) {
+    const std::size_t length = MapDataFileName(root, name, path.text, HostPathSize);
+    if (length >= HostPathSize) return PathNotFound;
+    path.length = length;
+    return 0;
+}
+
+std::size_t MapDataFileName(const char* root, const ShortText& name, char* text, std::size_t size) {
     const std::size_t root_length = std::strlen(root);
-    if (root_length + static_cast<std::size_t>(name.Length()) >= HostPathSize) return PathNotFound;
-    std::memcpy(path.text, root, root_length);
-    path.length = root_length;
+    const std::size_t length = root_length + static_cast<std::size_t>(name.Length());
+    if (length >= size) return length;
+    std::memcpy(text, root, root_length);
     for (int i = 1; i <= name.Length(); ++i) {
         const char c = static_cast<char>(name.At(i));
-        path.text[path.length++] = c == Backslash ? '/' : c;
+        text[root_length + static_cast<std::size_t>(i) - 1] = c == Backslash ? '/' : c;
     }
-    path.text[path.length] = '\0';
-    return 0;
+    text[length] = '\0';
+    return length;
 }
 
 std::uint16_t FindDataFile(const char* root, const ShortText& name, HostPath& path,

@@ -35,6 +35,10 @@ const char* CurrentDriveRoot();
 // `root` followed by `name` with backslashes as slashes; 0, or 3 when it does
 // not fit.
 std::uint16_t MapDataFileName(const char* root, const ShortText& name, HostPath& path);
+// The same mapping into the `size` bytes at `text`, written with a closing
+// NUL only when it fits there (`text` may then be null for a size of 0); its
+// length either way.
+std::size_t MapDataFileName(const char* root, const ShortText& name, char* text, std::size_t size);
 
 // Maps `name` under `root` and finds each of its components, through the
 // case-insensitive search where needed; the last one is of kind `last` (a

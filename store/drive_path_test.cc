@@ -45,6 +45,16 @@ TEST(MapDataFileName, APathTooLongForTheBufferIsPathNotFound) {
     EXPECT_EQ(Find(too_long).code, 3);
 }
 
+TEST(MapDataFileName, IntoAnyBufferItSaysTheRoomItNeeds) {
+    char small[8] = "unset";
+    EXPECT_EQ(MapDataFileName("/srv/dos", QuotationName, small, sizeof small), 8u + 18u);
+    EXPECT_STREQ(small, "unset");  // nothing written where it does not fit
+    EXPECT_EQ(MapDataFileName("/r", QuotationName, nullptr, 0), 2u + 18u);
+    char room[21];
+    EXPECT_EQ(MapDataFileName("/r", QuotationName, room, sizeof room), 20u);
+    EXPECT_STREQ(room, "/r/vesk/vesk300q.dat");
+}
+
 TEST(CurrentDriveRoot, VeskDriveOrTheBuildsDefault) {
     setenv("VESK_DRIVE", "/some/where", 1);
     EXPECT_STREQ(CurrentDriveRoot(), "/some/where");

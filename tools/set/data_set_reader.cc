@@ -4,6 +4,7 @@
 
 #include "store/data_file_names.h"
 #include "store/data_set_limits.h"
+#include "store/drive_path.h"
 #include "store/host_errors.h"
 #include "store/index_record.h"
 #include "store/read_text.h"
@@ -59,11 +60,12 @@ std::string DescribeCode(std::uint16_t code) {
 }
 
 std::string SetFileHostName(const std::string& drive, DataFileRole file) {
-    std::string path = drive;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path == "/") path.clear();
+    std::string root = drive;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (root == "/") root.clear();
     const ShortText name = SetFileName(file);
-    for (char c : name.View()) path += c == '\\' ? '/' : c;
+    std::string path(MapDataFileName(root.c_str(), name, nullptr, 0), '\0');
+    MapDataFileName(root.c_str(), name, path.data(), path.size() + 1);
     return path;
 }
 

@@ -62,6 +62,7 @@ const char* SetFileRole(DataFileRole file);
 std::string DescribeCode(std::uint16_t code);
 inline std::string DescribeStatus(const IoStatus& status) { return DescribeCode(status.code); }
 
-// Where the file lies under the drive root `drive`, as people name it:
-// "DIR/vesk/vesk300i.dat".
+// Where the file lies under the drive root `drive`, as people name it: the
+// name mapped as vesk300 maps it (store/drive_path.h), under the root less
+// its closing slashes: "DIR/vesk/vesk300i.dat".
 std::string SetFileHostName(const std::string& drive, DataFileRole file);

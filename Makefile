@@ -8,6 +8,11 @@
 # make test-deb  installs that package on this machine, runs it as a user,
 #            and removes it again (as root)
 # make bench measures vesk300 against /bin/true and fortune (a release build)
+# make test-cross  builds for CROSS_ARCHES (s390x, big-endian; i386 and armhf,
+#            32-bit) with Debian's cross compilers and runs every test under
+#            qemu-user, in build-cross/ARCH
+# make cross-builds  builds the programs for every Debian release
+#            architecture, warnings as errors, in build-arches/ARCH
 #
 # Each installs the Debian packages it needs when they are missing (as root),
 # or names the apt-get line to run. JOBS (default: the number of processors)
@@ -22,6 +27,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 DEB_BUILD  ?= build-deb
+CROSS_BUILD ?= build-cross
+ARCHES_BUILD ?= build-arches
 FUZZ_SECONDS ?= 180
 FUZZ_TEST_SECONDS ?= 4
 JOBS       ?= $(shell nproc)
@@ -34,6 +41,20 @@ BUILD_PACKAGES = $(PROGRAM_PACKAGES) libgtest-dev libvterm-dev libfaketime
 TEST_PACKAGES  = $(BUILD_PACKAGES) faketime tmux util-linux groff-base
 
 CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+
+# The architectures whose tests run under qemu-user, and all that a package
+# is built for; the cross compilers by their GNU triples.
+CROSS_ARCHES   ?= s390x i386 armhf
+RELEASE_ARCHES  = amd64 arm64 armel armhf i386 mips64el ppc64el riscv64 s390x
+cross_compiler  = $(patsubst %,g++-%,$(foreach arch,$(1),$(or \
+    $(if $(filter arm64,$(arch)),aarch64-linux-gnu),$(if $(filter armel,$(arch)),arm-linux-gnueabi), \
+    $(if $(filter armhf,$(arch)),arm-linux-gnueabihf),$(if $(filter i386,$(arch)),i686-linux-gnu), \
+    $(if $(filter mips64el,$(arch)),mips64el-linux-gnuabi64), \
+    $(if $(filter ppc64el,$(arch)),powerpc64le-linux-gnu), \
+    $(if $(filter riscv64,$(arch)),riscv64-linux-gnu),$(if $(filter s390x,$(arch)),s390x-linux-gnu))))
+CROSS_PACKAGES  = $(TEST_PACKAGES) dpkg-dev locales qemu-user-static binfmt-support \
+                  $(call cross_compiler,$(CROSS_ARCHES))
+ARCHES_PACKAGES = $(PROGRAM_PACKAGES) dpkg-dev $(call cross_compiler,$(RELEASE_ARCHES))
 
 LINT_PACKAGES  = clang-format clang-tidy-16
 # clang 16: older ones lack the builtin behind std::source_location.
@@ -48,7 +69,8 @@ DEB_CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/u
     -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 
-.PHONY: run test lint fuzz bench build build-asan build-fuzz deb test-deb clean
+.PHONY: run test lint fuzz bench build build-asan build-fuzz deb test-deb test-cross \
+        cross-builds clean
 
 build:
 	@scripts/need-packages $(BUILD_PACKAGES)
@@ -121,5 +143,23 @@ test-deb: deb build
 	@cmake --build $(BUILD) -j $(JOBS) --target installed_package_test
 	package/test-deb $(BUILD) $(DEB_BUILD)
 
+# Each architecture in turn; every one is tried even when an earlier one failed
+# (scripts/cross-build says what each step does).
+test-cross:
+	@scripts/need-packages $(CROSS_PACKAGES)
+	@mkdir -p $(CROSS_BUILD); failed=""; \
+	for arch in $(CROSS_ARCHES); do \
+	    scripts/cross-build $(CROSS_BUILD) $(JOBS) $$arch --test || failed="$$failed $$arch"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make test-cross: failures on$$failed" >&2; exit 1; fi
+
+cross-builds:
+	@scripts/need-packages $(ARCHES_PACKAGES)
+	@mkdir -p $(ARCHES_BUILD); failed=""; \
+	for arch in $(RELEASE_ARCHES); do \
+	    scripts/cross-build $(ARCHES_BUILD) $(JOBS) $$arch || failed="$$failed $$arch"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "make cross-builds: failures on$$failed" >&2; exit 1; fi
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(CROSS_BUILD) $(ARCHES_BUILD)

@@ -55,7 +55,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(VESK_CROSS_QEMU qemu-${vesk_qemu}-static qemu-${vesk_qemu}
              DOC "qemu-user for the target, which runs the build's programs")
 if(VESK_CROSS_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VESK_CROSS_QEMU})
+  # Its files (the loader, the C library) under the cross C library's folder.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VESK_CROSS_QEMU} -L /usr/${VESK_CROSS_TRIPLE})
 endif()
 
 # The cross C library's dynamic loader, for VESK_CROSS_RUN_HERE.

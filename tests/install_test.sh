@@ -4,9 +4,12 @@
 # the installed programs as an unprivileged user (nobody when run by root)
 # with VESK_DRIVE unset.
 #
-# usage: install_test.sh SOURCE_DIR
+# usage: install_test.sh SOURCE_DIR [CMAKE_SETTING...]
+# (settings of the build's own configure that the install's takes too: a
+# cross build's toolchain)
 set -eu
 source_dir=$1
+shift
 umask 022
 work=$(mktemp -d "${TMPDIR:-/tmp}/vesk-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -23,7 +26,7 @@ step() {
 }
 
 step cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
 step cmake --build "$work/build"
 step cmake --install "$work/build"
 

@@ -1,10 +1,12 @@
 // vesk-data import on any classic file, in-process.
 //
-// The bytes are read as import reads a file and split into entries. The
-// entries kept, written as import writes them, parse back into the same texts
-// and pack without a refusal. An entry left out for its quotation's length or
-// layout or for its author is refused by pack as well: nothing that fits is
-// lost.
+// The bytes are read as import reads a file (by its byte-order mark, else
+// UTF-8 and code page 1252 by line) and split into entries, once without a
+// language and once as German. The entries kept, written as import writes
+// them, parse back into the same texts and pack without a refusal or a
+// warning. An entry left out for its quotation's length or layout is refused
+// by pack as well, and one left out for its author is refused or warned
+// about: nothing that fits is lost.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,23 +17,21 @@
 #include "tools/import/import_classic.h"
 #include "tools/set/pack_loop.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size > 16384) return -1;
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string text = AsUtf8(bytes);
-    FuzzCheck(IsUtf8(text), "the text import reads is UTF-8");
-    FuzzCheck(!IsUtf8(bytes) || text == bytes, "a UTF-8 file is read as it is");
+namespace {
 
+void ImportAs(const std::string& bytes, const std::string& language) {
     std::vector<ImportedEntry> entries;
-    ImportClassic(text, [&](const ImportedEntry& entry) { entries.push_back(entry); });
+    ImportClassic(
+        bytes, [&](const ImportedEntry& entry) { entries.push_back(entry); }, language);
     std::vector<const ImportedEntry*> kept;
     std::string collection;
-    int line = 0;
+    long line = 0;
     for (const ImportedEntry& entry : entries) {
         FuzzCheck(entry.first_line > line, "entries come in the order of their lines");
         line = entry.first_line;
         FuzzCheck((entry.fate == ImportFate::Kept) == entry.reason.empty(),
                   "an entry left out, and only one, says why");
+        FuzzCheck(IsUtf8(entry.reason), "a reason is UTF-8");
         switch (entry.fate) {
             case ImportFate::Kept:
                 FuzzCheck(!entry.quotation.empty(), "a kept entry has a quotation");
@@ -41,16 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case ImportFate::QuotationTooLong:
             case ImportFate::UnbreakableRun:
-            case ImportFate::AuthorTooLong: {
                 FuzzCheck(!PackText(FormatEntry(entry.quotation, entry.author)).packable,
                           "what import leaves out pack refuses");
+                break;
+            case ImportFate::AuthorTooLong: {
+                const PackedText alone = PackText(FormatEntry(entry.quotation, entry.author));
+                FuzzCheck(!alone.packable || alone.report.find("warning: ") != std::string::npos,
+                          "an author import leaves out pack refuses or warns about");
                 break;
             }
             default:
                 break;
         }
     }
-    if (kept.empty()) return 0;
+    if (kept.empty()) return;
 
     const std::vector<CollectionEntry> parsed = ParseCollection(collection);
     FuzzCheck(parsed.size() == kept.size(), "every entry kept reads back");
@@ -58,6 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzCheck(parsed[i].quotation.text == kept[i]->quotation, "the quotation reads back");
         FuzzCheck(parsed[i].author.text == kept[i]->author, "the author reads back");
     }
-    FuzzCheck(PackText(collection).packable, "pack takes every entry import keeps");
+    const PackedText packed = PackText(collection);
+    FuzzCheck(packed.packable, "pack takes every entry import keeps");
+    FuzzCheck(packed.report.empty(), "pack warns about no entry import keeps");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 16384) return -1;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    ImportAs(bytes, "");
+    ImportAs(bytes, "de");
     return 0;
 }

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "tests/support/data_set.h"
 #include "tests/support/emulation.h"
+#include "tests/support/memory_limit.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -96,21 +95,11 @@ TEST(PackMemory, RunningOutIsAMessageAndStatus1) {
     DriveRoot drive;
     const std::string file = drive.Path() + "/many.txt";
     WriteHostFile(file, ManyEntries(256u << 10) + "bad\t\n");
-    int out_of_memory = 0;
-    for (long kilobytes = 32 * 1024; kilobytes > 0; kilobytes -= 256) {
-        const ProcessResult packed = PackUnderLimit(kilobytes, file + " " + drive.Path());
-        // The loader's own status: too little to start the program at all.
-        if (packed.exit_status == 127) break;
-        ASSERT_EQ(packed.signal, 0) << kilobytes << " KB\n" << packed.output;
-        if (packed.output.ends_with("nothing written: 1 refusal\n")) continue;
-        EXPECT_EQ(packed.exit_status, 1) << kilobytes << " KB\n" << packed.output;
-        // Out of memory in the program, or in a system call that says so.
-        EXPECT_TRUE(packed.output.find("vesk-data: out of memory\n") != std::string::npos ||
-                    packed.output.find(std::strerror(ENOMEM)) != std::string::npos)
-            << kilobytes << " KB\n"
-            << packed.output;
-        ++out_of_memory;
-    }
+    const int out_of_memory = ShrinkingLimits(
+        256, [&](long kilobytes) { return PackUnderLimit(kilobytes, file + " " + drive.Path()); },
+        [](const ProcessResult& packed) {
+            return packed.output.ends_with("nothing written: 1 refusal\n");
+        });
     EXPECT_GT(out_of_memory, 0);
     unlink(file.c_str());
 }

@@ -60,7 +60,7 @@ TEST(VeskDataImport, FixturesImportedPackedAndShown) {
                       "classic.txt:27: left out: U+042D (\u042d) on line 27 has no ASCII form"),
                   std::string::npos)
             << imported.errors;
-        EXPECT_NE(imported.errors.find("2 files, 24 entries read: 16 kept (4 changed), 8 left out"),
+        EXPECT_NE(imported.errors.find("2 files, 24 entries read: 17 kept (5 changed), 7 left out"),
                   std::string::npos)
             << imported.errors;
     }
@@ -71,7 +71,8 @@ TEST(VeskDataImport, FixturesImportedPackedAndShown) {
         ShellRun(drive, "'" + tool + "' import '" + Fixtures + "classic.txt' '" + Fixtures +
                             "latin1.txt' 2>/dev/null | '" + tool + "' pack --fit - '" + root + "'");
     ASSERT_EQ(packed.result.exit_status, 0) << packed.errors;
-    EXPECT_NE(packed.result.output.find("packed 16 entries"), std::string::npos);
+    EXPECT_NE(packed.result.output.find("packed 17 entries"), std::string::npos);
+    EXPECT_EQ(packed.errors.find("warning"), std::string::npos) << packed.errors;
     EXPECT_EQ(packed.errors.find("left out"), std::string::npos) << packed.errors;
     // The set holds every entry as import wrote it, and passes check.
     const ToolRun listed = VeskData(drive, {"list", root});
@@ -90,7 +91,60 @@ TEST(VeskDataImport, StandardInput) {
     EXPECT_EQ(imported.result.output,
               "Cafe creme, s'il vous plait.\n-- Francois\n%\n"
               "\"Windows quotes\" and a dash--are read as code page 1252.\n-- Code page 1252\n");
-    EXPECT_NE(imported.errors.find("-:1: changed: made ASCII: "), std::string::npos)
+    EXPECT_NE(imported.errors.find("-: 2 entries read: 2 kept (1 changed), 0 left out; not UTF-8"),
+              std::string::npos)
+        << imported.errors;
+    const ToolRun verbose =
+        VeskData(drive, {"import", "--verbose", "-"}, {}, Fixtures + "latin1.txt");
+    EXPECT_NE(verbose.errors.find("-:1: changed: made ASCII: "), std::string::npos)
+        << verbose.errors;
+}
+
+// Without --language, the locale's language; LC_ALL before LC_CTYPE before
+// LANG, as the C library reads them.
+TEST(VeskDataImport, TheLocalesLanguage) {
+    DriveRoot drive;
+    const std::string german = Fixtures + "german.txt";
+    const struct {
+        std::vector<std::string> environment;
+        std::vector<std::string> options;
+        const char* first;  // the first line written
+    } cases[] = {
+        {{"LC_ALL=", "LC_CTYPE=", "LANG=de_DE.UTF-8"},
+         {},
+         "Wer kuerzer gemaeht hat, maeht frueher.\n"},
+        {{"LC_ALL=", "LC_CTYPE=de_CH.UTF-8", "LANG=en_GB.UTF-8"},
+         {},
+         "Wer kuerzer gemaeht hat, maeht frueher.\n"},
+        {{"LC_ALL=C", "LANG=de_DE.UTF-8"}, {}, "Wer kurzer gemaht hat, maht fruher.\n"},
+        {{"LC_ALL=C"}, {"--language", "de"}, "Wer kuerzer gemaeht hat, maeht frueher.\n"},
+        {{"LANG=de_DE.UTF-8", "LC_ALL="},
+         {"--language=en"},
+         "Wer kurzer gemaht hat, maht fruher.\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"import"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(german);
+        const ToolRun imported = VeskData(drive, arguments, c.environment);
+        EXPECT_EQ(imported.result.exit_status, 0) << imported.errors;
+        EXPECT_TRUE(imported.result.output.starts_with(c.first)) << c.environment.back() << '\n'
+                                                                 << imported.result.output;
+    }
+}
+
+// What Debian's packages of classic files hold, in small: a folder of text
+// files, their index files beside them, links to them, sub-folders.
+TEST(VeskDataImport, AFolder) {
+    DriveRoot drive;
+    const ToolRun imported = VeskData(drive, {"import", Fixtures + "folder"});
+    EXPECT_EQ(imported.result.exit_status, 0) << imported.errors;
+    EXPECT_EQ(imported.result.output,
+              "The first file of the folder.\n-- A\n%\nIts second entry.\n-- A\n%\n"
+              "A file in a folder inside the folder.\n-- E\n");
+    EXPECT_NE(imported.errors.find("b-index.dat: skipped: not text"), std::string::npos)
+        << imported.errors;
+    EXPECT_NE(imported.errors.find("c-link.txt: skipped: the same file as "), std::string::npos)
         << imported.errors;
 }
 
@@ -104,7 +158,10 @@ TEST(VeskDataImport, ExitStatuses) {
               std::string::npos)
         << unread.errors;
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"import"}, {"import", "--fit", missing}}) {
+         std::vector<std::vector<std::string>>{{"import"},
+                                               {"import", "--fit", missing},
+                                               {"import", "--encoding", "NO-SUCH", missing},
+                                               {"import", "--language", "german", missing}}) {
         const ToolRun bad = VeskData(drive, arguments);
         EXPECT_EQ(bad.result.exit_status, 2) << arguments.back();
         EXPECT_EQ(bad.result.output, "");

@@ -1,121 +1,197 @@
 #include "tools/import_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 
 #include "tools/collection/collection_text.h"
-#include "tools/import/import_charset.h"
 #include "tools/import/import_classic.h"
+#include "tools/import/import_duplicates.h"
+#include "tools/import/import_encoding.h"
+#include "tools/import/import_reader.h"
+#include "tools/import/import_report.h"
+#include "tools/import/import_shown.h"
+#include "tools/import/import_sources.h"
 
 namespace {
 
-// What the summary says of each reason, in the order of ImportFate.
-constexpr std::array<const char*, ImportFateCount> FateLabels = {
-    "",
-    "control character",
-    "character with no ASCII form",
-    "no quotation",
-    "quotation over 255 characters",
-    "run of non-blanks the window cannot cut",
-    "author over 39 bytes coded",
-};
-
-struct Tally {
-    long files = 0;
-    long unread = 0;
-    long entries = 0;
-    long changed = 0;
-    std::array<long, ImportFateCount> by_fate{};
-};
-
-// The whole of `path` ("-": standard input), or false with errno.
-bool ReadWhole(const std::string& path, std::string& bytes) {
-    const bool standard_input = path == "-";
-    const int fd = standard_input ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) != 0) {
-        if (got > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        } else if (errno != EINTR) {
-            break;
-        }
+// The value of option `name` at arguments[i] ("--name VALUE" or
+// "--name=VALUE"), moving i past it; false when arguments[i] is not it.
+bool OptionValue(const std::vector<std::string>& arguments, std::size_t& i, const std::string& name,
+                 std::string& value, std::string& error) {
+    const std::string& argument = arguments[i];
+    if (argument.starts_with(name + '=')) {
+        value = argument.substr(name.size() + 1);
+        return true;
     }
-    const int error = errno;
-    if (!standard_input) close(fd);
-    errno = error;
-    return got == 0;
+    if (argument != name) return false;
+    if (i + 1 == arguments.size()) {
+        error = name + " takes a value";
+    } else {
+        value = arguments[++i];
+    }
+    return true;
 }
 
-long& Kept(Tally& tally) { return tally.by_fate[static_cast<std::size_t>(ImportFate::Kept)]; }
+// What the totals say of the language: empty unless it has rules of its own
+// or was asked for.
+std::string LanguageText(const ChosenLanguage& language) {
+    if (language.code.empty()) return {};
+    const char* name = ConventionName(language.code);
+    if (name == nullptr) {
+        if (language.source != "--language") return {};
+        return "language " + language.code +
+               " has no spelling rules of its own: letters take the C library's ASCII forms";
+    }
+    return "spelling: " + std::string(name) + " (" + language.code + ", from " + language.source +
+           ")";
+}
 
-// Writes the entries of one file that are kept to `out`.
-void ImportFile(const std::string& file, std::string bytes, std::ostream& out, std::ostream& report,
-                Tally& tally) {
-    const std::string text = AsUtf8(std::move(bytes));
-    ImportClassic(text, [&](const ImportedEntry& entry) {
-        ++tally.entries;
-        const std::string place = file + ':' + std::to_string(entry.first_line) + ": ";
-        if (entry.fate != ImportFate::Kept) {
-            ++tally.by_fate[static_cast<std::size_t>(entry.fate)];
-            report << place << "left out: " << entry.reason << '\n';
+class Importer {
+  public:
+    Importer(const ImportRequest& request, std::ostream& out, std::ostream& report)
+        : request_(request), out_(out), report_(report, request.verbose) {}
+
+    void File(const std::string& name, int fd) {
+        ImportReader reader(fd, request_.encoding);
+        if (!reader.Start()) {
+            report_.Unreadable(name, 0, reader.Error());
             return;
         }
-        for (const std::string& change : entry.changes) {
-            report << place << "changed: " << change << '\n';
+        if (!reader.Text()) {
+            report_.Skipped(name, "not text (a NUL among its first " +
+                                      std::to_string(TextSniffBytes) + " bytes)");
+            return;
         }
-        if (!entry.changes.empty()) ++tally.changed;
-        if (Kept(tally)++ > 0) out << EntrySeparatorLine;
-        out << FormatEntry(entry.quotation, entry.author);
-    });
-}
+        const auto file = static_cast<std::uint32_t>(names_.size());
+        names_.push_back(name);
+        ClassicEntries entries(request_.language.code,
+                               [&](const ImportedEntry& entry) { Take(file, entry); });
+        ImportLine line;
+        long lines = 0;
+        while (reader.Next(line)) {
+            entries.TakeLine(line);
+            lines = line.number;
+        }
+        if (reader.Error() != 0) {
+            report_.Unreadable(name, lines + 1, reader.Error());
+        } else {
+            entries.End();
+        }
+        report_.FileRead(name, reader.Reading());
+    }
+
+    ImportReport& Report() { return report_; }
+
+  private:
+    void Take(std::uint32_t file, const ImportedEntry& read) {
+        if (read.fate != ImportFate::Kept) {
+            report_.Entry(names_[file], read);
+            return;
+        }
+        const bool full = kept_.Full();
+        const std::optional<KeptPlace> earlier =
+            kept_.FindOrKeep(read.quotation, read.author, {file, read.first_line});
+        if (!full && kept_.Full()) {
+            report_.Note(names_[file], read.first_line,
+                         "from here on, duplicates of the entries kept are not looked for: the "
+                         "check holds " +
+                             std::to_string(KeptEntries::MaxKeptEntries) + " entries");
+        }
+        if (earlier) {
+            ImportedEntry duplicate;
+            duplicate.first_line = read.first_line;
+            duplicate.fate = ImportFate::Duplicate;
+            duplicate.reason = "a duplicate of " + ShownName(names_[earlier->file]) + ':' +
+                               std::to_string(earlier->line);
+            report_.Entry(names_[file], duplicate);
+            return;
+        }
+        report_.Entry(names_[file], read);
+        if (written_++ > 0) out_ << EntrySeparatorLine;
+        out_ << FormatEntry(read.quotation, read.author);
+    }
+
+    const ImportRequest& request_;
+    std::ostream& out_;
+    ImportReport report_;
+    KeptEntries kept_;
+    std::vector<std::string> names_;  // of the files read, by number
+    long written_ = 0;
+};
 
 }  // namespace
 
-const char ImportUsage[] = "FILE...";
+const char ImportUsage[] = "[--language LL] [--encoding NAME] [--verbose] FILE...";
 
 const char ImportHelp[] =
     "  import FILE...       writes the classic \"%\"-separated quotation files\n"
-    "                       (- for standard input) as one collection on standard\n"
-    "                       output, made ASCII; reports each entry it changes\n"
-    "                       or leaves out (FILE:LINE: reason), then sums it up\n";
+    "                       (- for standard input, a folder for the files under\n"
+    "                       it) as one collection on standard output, made\n"
+    "                       ASCII; reports each entry it leaves out (FILE:LINE:\n"
+    "                       reason), sums up each file, then all of them\n"
+    "    --language LL      spells letters as language LL does (de: Koenig);\n"
+    "                       by default the locale's language\n"
+    "    --encoding NAME    reads the FILEs in encoding NAME (iconv's names);\n"
+    "                       by default UTF-8, else Windows-1252, line by line\n"
+    "    --verbose          reports each change as well (FILE:LINE: change)\n";
 
 int RunImport(const Arguments& arguments) {
-    if (arguments.empty()) return BadUsage("import takes one FILE or more");
-    for (const std::string& file : arguments) {
-        if (file.size() > 1 && file.front() == '-') {
-            return BadUsage("import takes no option: " + file);
-        }
+    ImportRequest request;
+    if (const std::string why = ParseImportArguments(arguments, request); !why.empty()) {
+        return BadUsage(why);
     }
-    return OutputWritten(ImportFiles(arguments, std::cout, std::cerr));
+    // The report may run to a line for each entry: written in blocks.
+    std::cerr.unsetf(std::ios::unitbuf);
+    const int status = ImportFiles(request, std::cout, std::cerr);
+    std::cerr.flush();
+    std::cerr.setf(std::ios::unitbuf);
+    return OutputWritten(status);
 }
 
-int ImportFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& report) {
-    Tally tally;
-    for (const std::string& file : files) {
-        std::string bytes;
-        ++tally.files;
-        if (!ReadWhole(file, bytes)) {
-            ++tally.unread;
-            report << file << ": cannot be read: " << std::strerror(errno) << '\n';
-            continue;
+std::string ParseImportArguments(const std::vector<std::string>& arguments,
+                                 ImportRequest& request) {
+    bool options = true;
+    bool language_given = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string value;
+        std::string error;
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && argument == "--verbose") {
+            request.verbose = true;
+        } else if (options && OptionValue(arguments, i, "--language", value, error)) {
+            if (!error.empty()) return error;
+            request.language = {LanguageCode(value), "--language"};
+            if (request.language.code.empty()) {
+                return "--language takes a language's two-letter code (ISO 639-1), such as de";
+            }
+            language_given = true;
+        } else if (options && OptionValue(arguments, i, "--encoding", value, error)) {
+            if (!error.empty()) return error;
+            if (!EncodingKnown(value)) {
+                return "unknown encoding " + ShownName(value) +
+                       " (iconv --list names those the C library knows)";
+            }
+            request.encoding = value;
+        } else if (options && argument.size() > 1 && argument[0] == '-') {
+            return "unknown option " + ShownName(argument);
+        } else {
+            request.files.push_back(argument);
         }
-        ImportFile(file, std::move(bytes), out, report, tally);
     }
-    const long kept = Kept(tally);
-    report << (tally.unread > 0 ? std::to_string(tally.files - tally.unread) + " of " : "")
-           << Count(tally.files, "file", "files") << (tally.unread > 0 ? " read, " : ", ")
-           << Count(tally.entries, "entry", "entries") << " read: " << kept << " kept ("
-           << tally.changed << " changed), " << tally.entries - kept << " left out\n";
-    for (std::size_t fate = 1; fate < FateLabels.size(); ++fate) {
-        if (tally.by_fate[fate] == 0) continue;
-        report << "  " << tally.by_fate[fate] << " left out: " << FateLabels[fate] << '\n';
-    }
-    return tally.unread > 0 ? 1 : 0;
+    if (request.files.empty()) return "import takes one FILE or more";
+    if (!language_given) request.language = LanguageOfLocale();
+    return {};
+}
+
+int ImportFiles(const ImportRequest& request, std::ostream& out, std::ostream& report) {
+    Importer importer(request, out, report);
+    ForEachSource(request.files,
+                  {.read = [&](const std::string& name, int fd) { importer.File(name, fd); },
+                   .skipped = [&](const std::string& name,
+                                  const std::string& why) { importer.Report().Skipped(name, why); },
+                   .unreadable = [&](const std::string& name,
+                                     int error) { importer.Report().Unreadable(name, 0, error); }});
+    importer.Report().Totals(LanguageText(request.language));
+    return importer.Report().AnyUnreadable() ? 1 : 0;
 }

@@ -1,18 +1,20 @@
 // vesk-data import: classic "%"-separated quotation files made into one
 // collection text that vesk-data pack takes.
 //
-// RunImport takes FILE... and no option, and imports them to standard output
-// with the report on standard error. ImportFiles does the work:
+// RunImport takes import's arguments and imports to standard output, with
+// the report on standard error. ParseImportArguments reads import's command line: FILE... ("-" is
+// standard input, a folder the files under it: tools/import/import_sources.h) and
+// the options --language LL, --encoding NAME and --verbose ("--" ends them).
+// Without --language, the language is the locale's
+// (tools/import/import_language.h).
 //
-// Each file is read whole ("-" is standard input), as UTF-8 or Latin-1
-// (tools/import/import_charset.h), and split into entries (tools/import/import_classic.h).
+// ImportFiles reads each file a line at a time (tools/import/import_reader.h) and
+// splits it into entries (tools/import/import_classic.h). An entry equal to one
+// kept before, in any file, is left out as a duplicate of that one's
+// FILE:LINE (tools/import/import_duplicates.h); a file that is not text is skipped.
 // The entries kept go to `out` in the collection format
 // (tools/collection/collection_text.h), in the order of the files and of the entries in
-// each. To `report` go, in the same order, FILE:LINE: changed: ... and
-// FILE:LINE: left out: ... for each entry changed or left out (LINE is the
-// entry's first line), FILE: cannot be read: ... for a file that cannot be
-// read (the others are imported all the same), then a summary: the files,
-// the entries read, kept, changed and left out, and the count of each reason.
+// each; `report` gets what tools/import/import_report.h describes.
 //
 // Returns 0 when every file was read, 1 when one could not be.
 #pragma once
@@ -22,10 +24,23 @@
 #include <vector>
 
 #include "tools/command.h"
+#include "tools/import/import_language.h"
 
-// The command's row: "import FILE...".
+// The command's row: "import [--language LL] [--encoding NAME] [--verbose]
+// FILE...".
 extern const char ImportUsage[];
 extern const char ImportHelp[];
 int RunImport(const Arguments& arguments);
 
-int ImportFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& report);
+struct ImportRequest {
+    std::vector<std::string> files;
+    ChosenLanguage language;
+    std::string encoding;  // empty: by byte-order mark, or UTF-8 and Windows-1252 by line
+    bool verbose = false;
+};
+
+// Fills `request` from import's arguments (after the command's name); the
+// reason they are bad usage, or empty.
+std::string ParseImportArguments(const std::vector<std::string>& arguments, ImportRequest& request);
+
+int ImportFiles(const ImportRequest& request, std::ostream& out, std::ostream& report);

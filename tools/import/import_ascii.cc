@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 #include <locale.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 
 #include "tools/collection/collection_text.h"
+#include "tools/import/import_encoding.h"
 
 namespace {
 
@@ -18,7 +20,10 @@ bool PunctuationForm(char32_t c, std::string& form) {
         form = static_cast<char>(c - 0xFF01 + '!');
         return true;
     }
-    if ((c >= 0x2000 && c <= 0x200A) || c == 0x00A0 || c == 0x202F || c == 0x205F || c == 0x3000) {
+    // Spaces of fixed width, and the line and paragraph separators, which
+    // end a line as import joins lines: with a blank.
+    if ((c >= 0x2000 && c <= 0x200A) || c == 0x00A0 || c == 0x202F || c == 0x205F || c == 0x3000 ||
+        c == 0x2028 || c == 0x2029) {
         form = " ";
         return true;
     }
@@ -71,14 +76,27 @@ bool AllPrintableAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return PrintableAscii(c); });
 }
 
+// Where the C library keeps the C.UTF-8 locale's character tables.
+constexpr const char* InstalledUtf8Locale = "/usr/lib/locale/C.utf8/LC_CTYPE";
+
 // iconv's transliteration to ASCII, in a fixed locale: the tables it uses are
 // those of the locale current in the calling thread.
 class Transliterator {
   public:
+    // Both conversions are built into the C library, so only memory can
+    // make iconv_open fail. The C.UTF-8 locale is a file: where it is
+    // installed and cannot be loaded, memory ran out too (the library says
+    // only that it found none), and the C locale, which spells no accented
+    // letter, would leave out every entry that has one.
     Transliterator()
         : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)),
-          converter_(iconv_open("ASCII//TRANSLIT", "UTF-32LE")) {
-        if (locale_ == nullptr) locale_ = newlocale(LC_CTYPE_MASK, "C", nullptr);
+          converter_(iconv_open("ASCII//TRANSLIT", "UCS-4LE")) {
+        if (!Opened()) RanOutOfMemory();
+        if (locale_ != nullptr) return;
+        struct stat installed {};
+        if (stat(InstalledUtf8Locale, &installed) == 0) RanOutOfMemory();
+        locale_ = newlocale(LC_CTYPE_MASK, "C", nullptr);
+        if (locale_ == nullptr) RanOutOfMemory();
     }
     ~Transliterator() {
         if (Opened()) iconv_close(converter_);

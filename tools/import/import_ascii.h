@@ -2,8 +2,10 @@
 //
 // Typographic punctuation has a fixed form: curly quotes, guillemets and
 // primes become ' or ", hyphens, en dashes and the minus sign "-", em dashes
-// and the horizontal bar "--", the ellipsis "...", the no-break space and the
-// other spaces of fixed width one blank, the fullwidth forms their ASCII
+// and the horizontal bar "--", the ellipsis "...", the no-break space, the
+// other spaces of fixed width and the line and paragraph separators (which
+// end a line, and lines are joined with a blank) one blank, the fullwidth
+// forms their ASCII
 // character; the soft hyphen, the zero-width space and the byte order mark
 // become nothing. Every other character is transliterated by the C
 // library (iconv's //TRANSLIT) in the C.UTF-8 locale, whatever the user's

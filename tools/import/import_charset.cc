@@ -29,8 +29,7 @@ bool IsUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string AsUtf8(std::string bytes) {
-    if (IsUtf8(bytes)) return bytes;
+std::string Windows1252AsUtf8(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 8);
     for (const char byte : bytes) {
@@ -46,6 +45,17 @@ std::string AsUtf8(std::string bytes) {
     return text;
 }
 
+std::string_view WithoutCutSequence(std::string_view bytes) {
+    // The lead byte of the last sequence, within its longest length.
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<std::uint8_t>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.substr(0, bytes.size() - back) : bytes;
+    }
+    return bytes;
+}
+
 char32_t NextCharacter(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<std::uint8_t>(text[at]);
     if (lead < 0x80) {
@@ -53,6 +63,14 @@ char32_t NextCharacter(std::string_view text, std::size_t& at) {
         return lead;
     }
     const Utf8Character character = DecodeUtf8(text.substr(at));
+    if (character.length == 0) {
+        ++at;
+        return 0xFFFD;
+    }
     at += static_cast<std::size_t>(character.length);
     return character.code_point;
+}
+
+char32_t CharacterAt(std::string_view text, std::size_t at) {
+    return at < text.size() ? NextCharacter(text, at) : 0;
 }

@@ -1,4 +1,5 @@
-// What import reads a file's bytes as: UTF-8 only when all of it is valid.
+// What import reads a line's bytes as: UTF-8 only when all of it is valid,
+// else code page 1252.
 #include "tools/import/import_charset.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,32 @@ TEST(ImportCharset, InvalidUtf8) {
     }
 }
 
-TEST(ImportCharset, UnknownBytesAreLatin1AndCodePage1252) {
-    EXPECT_EQ(AsUtf8("caf\xc3\xa9"), "caf\xc3\xa9");  // UTF-8 stays as it is
-    EXPECT_EQ(AsUtf8("caf\xe9 \xff"), "caf\u00e9 \u00ff");
-    EXPECT_EQ(AsUtf8("\x93q\x94 \x91s\x92 \x96 \x97 \x85 \x80"),
+TEST(ImportCharset, OtherBytesAreLatin1AndCodePage1252) {
+    EXPECT_EQ(Windows1252AsUtf8("caf\xe9 \xff"), "caf\u00e9 \u00ff");
+    EXPECT_EQ(Windows1252AsUtf8("\x93q\x94 \x91s\x92 \x96 \x97 \x85 \x80"),
               "\u201cq\u201d \u2018s\u2019 \u2013 \u2014 \u2026 \u20ac");
     // The five bytes that code page 1252 leaves undefined stay C1 controls.
-    EXPECT_EQ(AsUtf8("\x81\x8d\x8f\x90\x9d\xe9"), "\u0081\u008d\u008f\u0090\u009d\u00e9");
+    EXPECT_EQ(Windows1252AsUtf8("\x81\x8d\x8f\x90\x9d\xe9"),
+              "\u0081\u008d\u008f\u0090\u009d\u00e9");
+}
+
+// A line held up to a byte count may end inside a character: only that
+// character's start goes, so that the rest can still be told valid.
+TEST(ImportCharset, ACutSequenceAtTheEndGoes) {
+    const struct {
+        std::string_view bytes;
+        std::string_view kept;
+    } cases[] = {
+        {"abc", "abc"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"caf\xc3", "caf"},
+        {"x\xe2\x80", "x"},
+        {"x\xe2\x80\x94", "x\xe2\x80\x94"},
+        {"x\xf0\x9f\x98", "x"},
+        {"x\xf0\x9f\x98\x80", "x\xf0\x9f\x98\x80"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithoutCutSequence(c.bytes), c.kept) << c.bytes;
 }
 
 TEST(ImportCharset, CharactersRoundTrip) {

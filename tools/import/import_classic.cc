@@ -3,23 +3,19 @@
 #include <algorithm>
 
 #include "base/short_text.h"
-#include "base/utf8.h"
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
-#include "store/minimal_coding.h"
 #include "tools/collection/collection_text.h"
-#include "tools/collection/line_reader.h"
 #include "tools/import/import_ascii.h"
+#include "tools/import/import_author.h"
 #include "tools/import/import_charset.h"
+#include "tools/import/import_language.h"
+#include "tools/import/import_overstrike.h"
+#include "tools/import/import_picture.h"
+#include "tools/import/import_shown.h"
 #include "tools/set/set_rules.h"
 
 namespace {
-
-struct Line {
-    std::string_view text;
-    int number;
-    bool after_empty;  // an empty line (blanks and tabs at most) comes before it in the entry
-};
 
 constexpr int TabWidth = 8;
 
@@ -42,51 +38,105 @@ int Indent(std::string_view& line) {
     return width;
 }
 
-constexpr std::string_view ByteOrderMark = "\ufeff";
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+constexpr std::string_view EmDash = "\u2014";
+constexpr std::string_view HorizontalBar = "\u2015";
+
+bool EndsInDashes(std::string_view text) {
+    return text.ends_with("--") || text.ends_with(EmDash) || text.ends_with(HorizontalBar);
+}
+
+// A line of dashes that frames text ("-- I have seen the FUN --"): quotation.
+bool Framed(std::string_view text) {
+    const std::string_view inside = Trimmed(AfterDashes(text));
+    return !inside.empty() && EndsInDashes(inside);
+}
+
+// Where an attribution at the end of `line` starts (its dashes, after two
+// blanks or more or a tab, after text), or npos for none.
+std::size_t InlineAttribution(std::string_view line) {
+    std::size_t found = std::string_view::npos;
+    for (std::size_t at = 1; at < line.size(); ++at) {
+        const std::string_view rest = line.substr(at);
+        if (AttributionDash(rest) == 0) continue;
+        std::size_t gap = at;
+        bool tab = false;
+        while (gap > 0 && Blank(line[gap - 1])) tab = line[--gap] == '\t' || tab;
+        if (gap == 0 || (at - gap < 2 && !tab)) continue;
+        const std::string_view name = Trimmed(AfterDashes(rest));
+        if (!name.empty() && !EndsInDashes(name)) found = at;
+    }
+    return found;
+}
+
+bool CombiningMark(char32_t c) { return c >= 0x0300 && c <= 0x036F; }
 
 // The texts of one entry as they are made ASCII, with the first fault met
-// and the characters transliterated on the way.
-class EntryText {
+// and the characters spelt on the way.
+class AsciiTexts {
   public:
+    explicit AsciiTexts(const std::string& language) : language_(language) {}
+
     // Appends the ASCII form of line `number`, less the blanks at its ends, to
     // `text`, after one blank when neither is empty. Does nothing once a fault
     // is met.
-    void Append(std::string_view line, int number, std::string& text) {
+    void Append(std::string_view line, long number, std::string& text) {
         if (fate_ != ImportFate::Kept) return;
         piece_.clear();
+        char32_t before = 0;
         std::size_t at = 0;
         while (at < line.size()) {
-            const auto byte = static_cast<unsigned char>(line[at]);
-            if (byte >= ' ' && byte < 0x7F) {
+            // Printable ASCII with no combining mark after it stands as it is.
+            if (const auto byte = static_cast<unsigned char>(line[at]);
+                byte >= ' ' && byte < 0x7F &&
+                (at + 1 == line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80)) {
                 piece_ += static_cast<char>(byte);
-                ++at;
-                continue;
-            }
-            if (byte == '\t') {
-                piece_ += ' ';
+                before = byte;
                 ++at;
                 continue;
             }
             const std::size_t start = at;
-            const char32_t c = NextCharacter(line, at);
-            const std::string on_line = " on line " + std::to_string(number);
-            if (ControlCharacter(c)) {
+            char32_t c = NextCharacter(line, at);
+            if (c < 0x80 && CombiningMark(CharacterAt(line, at))) {
+                std::size_t past_mark = at;
+                const char32_t mark = NextCharacter(line, past_mark);
+                if (const char32_t letter = ComposedLetter(language_, c, mark); letter != 0) {
+                    c = letter;
+                    at = past_mark;
+                }
+            }
+            if (c >= ' ' && c < 0x7F) {
+                piece_ += static_cast<char>(c);
+            } else if (c == '\t') {
+                piece_ += ' ';
+            } else if (ControlCharacter(c)) {
                 Fault(ImportFate::ControlCharacter,
-                      CharacterName(c, {}) + on_line + "; only a tab is taken");
+                      CharacterName(c, {}) + OnLine(number) + "; only a tab is taken");
                 return;
+            } else if (std::string spelling =
+                           LanguageSpelling(language_, c, before, CharacterAt(line, at));
+                       !spelling.empty()) {
+                Spelt(c, spelling);
+                piece_ += spelling;
+            } else {
+                const AsciiForm form = AsciiFormOf(c);
+                if (form.kind == AsciiKind::None) {
+                    Fault(ImportFate::NoAsciiForm,
+                          CharacterName(c, line.substr(start, at - start)) + OnLine(number) +
+                              " has no ASCII form");
+                    return;
+                }
+                if (form.kind == AsciiKind::Transliterated) Spelt(c, form.text);
+                piece_ += form.text;
             }
-            const AsciiForm form = AsciiFormOf(c);
-            if (form.kind == AsciiKind::None) {
-                Fault(ImportFate::NoAsciiForm, CharacterName(c, line.substr(start, at - start)) +
-                                                   on_line + " has no ASCII form");
-                return;
-            }
-            if (form.kind == AsciiKind::Transliterated) Transliterated(c, form.text);
-            piece_ += form.text;
+            before = c;
         }
-        std::string_view kept = piece_;
-        while (!kept.empty() && kept.front() == ' ') kept.remove_prefix(1);
-        while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+        const std::string_view kept = Trimmed(piece_);
         if (kept.empty()) return;
         if (!text.empty()) text += ' ';
         text += kept;
@@ -94,42 +144,54 @@ class EntryText {
 
     ImportFate Fate() const { return fate_; }
     std::string TakeReason() { return std::move(reason_); }
-    // "é as e, ™ as (TM)", in order of first use; empty for none.
-    const std::string& TransliteratedList() const { return transliterated_; }
+    std::vector<SpeltCharacter> TakeSpelt() { return std::move(spelt_); }
 
   private:
+    static std::string OnLine(long number) { return " on line " + std::to_string(number); }
+
     void Fault(ImportFate fate, std::string reason) {
         fate_ = fate;
         reason_ = std::move(reason);
     }
 
-    void Transliterated(char32_t c, std::string_view form) {
-        if (std::find(seen_.begin(), seen_.end(), c) != seen_.end()) return;
-        seen_.push_back(c);
-        if (!transliterated_.empty()) transliterated_ += ", ";
-        AppendUtf8(transliterated_, c);
-        transliterated_ += " as ";
-        transliterated_ += form;
+    void Spelt(char32_t c, std::string_view form) {
+        const auto same = [c, form](const SpeltCharacter& spelt) {
+            return spelt.character == c && spelt.form == form;
+        };
+        if (std::find_if(spelt_.begin(), spelt_.end(), same) != spelt_.end()) return;
+        spelt_.push_back({c, std::string(form)});
     }
 
+    const std::string& language_;
     ImportFate fate_ = ImportFate::Kept;
     std::string reason_;
     std::string piece_;
-    std::vector<char32_t> seen_;
-    std::string transliterated_;
+    std::vector<SpeltCharacter> spelt_;
 };
 
 std::string Quoted(std::string_view text) { return '"' + std::string(text) + '"'; }
 
-std::size_t CodedSize(std::string_view author) { return MinimalCoding(author).size(); }
-
-std::string CodedSizeText(std::string_view author) {
-    return std::to_string(CodedSize(author)) + " bytes coded";
+std::string SpeltText(const std::vector<SpeltCharacter>& spelt) {
+    std::string text = "made ASCII: ";
+    for (std::size_t i = 0; i < spelt.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += ShownCharacter(spelt[i].character) + " as " + spelt[i].form;
+    }
+    return text;
 }
 
-// Judges the entry's texts as pack would, cutting a long author where that
-// is enough.
-void Judge(ImportedEntry& entry, bool attributed) {
+std::string LinesText(const std::vector<long>& lines) {
+    std::string text = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
+        text += std::to_string(lines[i]);
+    }
+    return text;
+}
+
+// Judges the entry's quotation as pack would, and whether it is a picture.
+void JudgeQuotation(ImportedEntry& entry, bool attributed,
+                    const std::vector<PictureLine>& quotation_lines) {
     const std::string& quotation = entry.quotation;
     if (quotation.empty()) {
         entry.fate = ImportFate::NoQuotation;
@@ -157,97 +219,165 @@ void Judge(ImportedEntry& entry, bool attributed) {
                                                                          : "");
         return;
     }
-    const auto fits = [](std::string_view author) {
-        return static_cast<long>(CodedSize(author)) <= MaxAuthorBytes;
-    };
-    if (fits(entry.author)) return;
-    const std::string at_most = "; at most " + std::to_string(MaxAuthorBytes) + " fit";
-    std::string_view head = entry.author;
-    for (std::size_t comma; (comma = head.rfind(", ")) != std::string_view::npos;) {
-        head = head.substr(0, comma);
-        while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
-        if (!head.empty() && fits(head)) {
-            entry.changes.push_back("author cut to " + Quoted(head) + " (" + Quoted(entry.author) +
-                                    " needs " + CodedSizeText(entry.author) + at_most + ")");
-            entry.author = std::string(head);
-            return;
-        }
+    if (std::string picture = PictureReason(quotation_lines); !picture.empty()) {
+        entry.fate = ImportFate::Picture;
+        entry.reason = std::move(picture);
     }
-    entry.fate = ImportFate::AuthorTooLong;
-    entry.reason = "author " + Quoted(entry.author) + " needs " + CodedSizeText(entry.author);
-    if (head.size() < entry.author.size()) {
-        entry.reason += ", and " + CodedSizeText(head) + " cut to " + Quoted(head);
-    }
-    entry.reason += at_most;
 }
 
-// Hands the entry in `lines` (its lines with text) to `take`, when there is
-// one, and clears `lines`.
-void FinishEntry(std::vector<Line>& lines, const ImportedEntryFunction& take) {
-    if (lines.empty()) return;
+void JudgeAuthor(ImportedEntry& entry) {
+    const FittedAuthor fitted = FitAuthor(entry.author);
+    if (fitted.fit == AuthorFit::Fits) return;
+    const std::string why = Quoted(entry.author) + ' ' + AuthorExcess(entry.author);
+    if (fitted.fit == AuthorFit::Cut) {
+        entry.changes.push_back({ImportChange::AuthorCut, "author cut to " + Quoted(fitted.text) +
+                                                              " where the name ends (" + why +
+                                                              "; " + AuthorLimits() + ")"});
+        entry.author = std::string(fitted.text);
+        return;
+    }
+    entry.fate = ImportFate::AuthorTooLong;
+    entry.reason = "author " + why + ", and no cut where the name ends fits; " + AuthorLimits();
+}
+
+}  // namespace
+
+ClassicEntries::ClassicEntries(std::string language, ImportedEntryFunction take)
+    : language_(std::move(language)), take_(std::move(take)) {}
+
+void ClassicEntries::TakeLine(const ImportLine& line) {
+    std::string_view text = line.text;
+    const bool whole = line.more == 0;
+    const bool overstruck = whole && ReadOverstrikes(text, read_);
+    if (overstruck) text = read_;
+    if (whole && Separator(text)) {
+        Finish();
+        after_empty_ = false;
+        return;
+    }
+    if (whole && BlankLine(text)) {
+        after_empty_ = true;
+        return;
+    }
+    if (first_line_ == 0) first_line_ = line.number;
+    last_line_ = line.number;
+    const long long bytes = static_cast<long long>(text.size()) + line.more;
+    if (bytes > longest_line_bytes_) {
+        longest_line_bytes_ = bytes;
+        longest_line_ = line.number;
+    }
+    if (!whole || held_.size() + text.size() > MaxHeldEntryBytes) overlong_ = true;
+    if (!overlong_) {
+        if (overstruck) overstruck_.push_back(line.number);
+        lines_.push_back({held_.size(), text.size(), line.number, after_empty_ && !lines_.empty()});
+        held_ += text;
+    }
+    after_empty_ = false;
+}
+
+void ClassicEntries::End() { Finish(); }
+
+void ClassicEntries::Clear() {
+    held_.clear();
+    lines_.clear();
+    overstruck_.clear();
+    first_line_ = last_line_ = 0;
+    overlong_ = false;
+    longest_line_bytes_ = 0;
+    longest_line_ = 0;
+}
+
+void ClassicEntries::Finish() {
+    if (first_line_ == 0) return;
+    ImportedEntry entry;
+    entry.first_line = first_line_;
+    if (overlong_) {
+        entry.fate = ImportFate::QuotationTooLong;
+        const std::string at_most =
+            "; at most " + std::to_string(MaxQuotationBytes) + " characters fit";
+        entry.reason = longest_line_bytes_ > static_cast<long long>(MaxImportLineBytes)
+                           ? "line " + std::to_string(longest_line_) + " has " +
+                                 std::to_string(longest_line_bytes_) + " bytes" + at_most
+                           : "lines " + std::to_string(first_line_) + " to " +
+                                 std::to_string(last_line_) + " hold more than " +
+                                 std::to_string(MaxHeldEntryBytes) + " bytes" + at_most;
+        take_(entry);
+        Clear();
+        return;
+    }
     // The attribution: the last line that starts with dashes, when the lines
     // that follow it directly, up to the end, are indented at least as deep.
-    std::size_t attribution = lines.size();
+    const std::size_t count = lines_.size();
+    std::size_t attribution = count;
     int attribution_indent = 0;
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        std::string_view text = lines[i].text;
+    for (std::size_t i = count; i-- > 0;) {
+        std::string_view text = Text(lines_[i]);
         const int indent = Indent(text);
         if (AttributionDash(text) > 0) {
-            attribution = i;
-            attribution_indent = indent;
+            if (!Framed(text)) {
+                attribution = i;
+                attribution_indent = indent;
+            }
             break;
         }
-        if (indent == 0 || lines[i].after_empty) break;
+        if (indent == 0 || lines_[i].after_empty) break;
     }
-    for (std::size_t i = attribution + 1; i < lines.size(); ++i) {
-        std::string_view text = lines[i].text;
-        if (Indent(text) < attribution_indent) attribution = lines.size();
+    for (std::size_t i = attribution + 1; i < count; ++i) {
+        std::string_view text = Text(lines_[i]);
+        if (Indent(text) < attribution_indent) attribution = count;
     }
+    // Or at the end of the last line.
+    std::size_t inline_at = std::string_view::npos;
+    if (attribution == count) inline_at = InlineAttribution(Text(lines_.back()));
 
-    ImportedEntry entry;
-    entry.first_line = lines.front().number;
-    EntryText texts;
-    for (std::size_t i = 0; i < std::min(attribution, lines.size()); ++i) {
-        texts.Append(lines[i].text, lines[i].number, entry.quotation);
+    AsciiTexts texts(language_);
+    std::vector<PictureLine> quotation_lines;
+    for (std::size_t i = 0; i < std::min(attribution, count); ++i) {
+        std::string_view text = Text(lines_[i]);
+        if (i + 1 == count && inline_at != std::string_view::npos) text = text.substr(0, inline_at);
+        texts.Append(text, lines_[i].number, entry.quotation);
+        quotation_lines.push_back({text, lines_[i].number});
     }
-    if (attribution < lines.size()) {
-        std::string_view text = lines[attribution].text;
+    if (attribution < count) {
+        std::string_view text = Text(lines_[attribution]);
         Indent(text);
-        texts.Append(AfterDashes(text), lines[attribution].number, entry.author);
-        for (std::size_t i = attribution + 1; i < lines.size(); ++i) {
-            texts.Append(lines[i].text, lines[i].number, entry.author);
+        texts.Append(AfterDashes(text), lines_[attribution].number, entry.author);
+        for (std::size_t i = attribution + 1; i < count; ++i) {
+            texts.Append(Text(lines_[i]), lines_[i].number, entry.author);
         }
+    } else if (inline_at != std::string_view::npos) {
+        texts.Append(AfterDashes(Text(lines_.back()).substr(inline_at)), lines_.back().number,
+                     entry.author);
     }
     entry.fate = texts.Fate();
     if (entry.fate != ImportFate::Kept) {
         entry.reason = texts.TakeReason();
     } else {
-        Judge(entry, attribution < lines.size());
+        JudgeQuotation(entry, attribution < count || inline_at != std::string_view::npos,
+                       quotation_lines);
     }
-    if (entry.fate == ImportFate::Kept && !texts.TransliteratedList().empty()) {
-        entry.changes.insert(entry.changes.begin(), "made ASCII: " + texts.TransliteratedList());
+    if (entry.fate == ImportFate::Kept) {
+        entry.spelt = texts.TakeSpelt();
+        if (!entry.spelt.empty()) {
+            entry.changes.push_back({ImportChange::SpeltInAscii, SpeltText(entry.spelt)});
+        }
+        if (!overstruck_.empty()) {
+            entry.changes.push_back(
+                {ImportChange::Overstrikes,
+                 "overstrikes read as the characters that stay on " + LinesText(overstruck_)});
+        }
+        JudgeAuthor(entry);
     }
-    take(entry);
-    lines.clear();
+    take_(entry);
+    Clear();
 }
 
-}  // namespace
-
-void ImportClassic(std::string_view text, const ImportedEntryFunction& take) {
-    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    // Only lines with text are kept: empty ones count only as a gap.
-    std::vector<Line> lines;
-    bool after_empty = false;
-    ForEachLine(text, [&](std::string_view line, int number) {
-        if (Separator(line)) {
-            FinishEntry(lines, take);
-        } else if (BlankLine(line)) {
-            after_empty = true;
-            return;
-        } else {
-            lines.push_back({line, number, after_empty && !lines.empty()});
-        }
-        after_empty = false;
-    });
-    FinishEntry(lines, take);
+void ImportClassic(std::string_view bytes, const ImportedEntryFunction& take,
+                   const std::string& language, const std::string& encoding) {
+    ImportReader reader(bytes, encoding);
+    if (!reader.Start() || !reader.Text()) return;
+    ClassicEntries entries(language, take);
+    ImportLine line;
+    while (reader.Next(line)) entries.TakeLine(line);
+    entries.End();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "tools/collection/collection_text.h"
 #include "tools/set/pack_loop.h"
 
@@ -27,10 +28,17 @@ struct Case {
 
 constexpr ImportFate Kept = ImportFate::Kept;
 
-std::vector<ImportedEntry> Import(std::string_view text) {
+std::vector<ImportedEntry> Import(std::string_view text, const std::string& language = {}) {
     std::vector<ImportedEntry> entries;
-    ImportClassic(text, [&](const ImportedEntry& entry) { entries.push_back(entry); });
+    ImportClassic(
+        text, [&](const ImportedEntry& entry) { entries.push_back(entry); }, language);
     return entries;
+}
+
+std::vector<std::string> ChangeTexts(const ImportedEntry& entry) {
+    std::vector<std::string> texts;
+    for (const ImportedChange& change : entry.changes) texts.push_back(change.text);
+    return texts;
 }
 
 std::string Repeat(const std::string& piece, int times) {
@@ -90,6 +98,10 @@ TEST(ImportClassic, SplitsEntriesAndFindsAttributions) {
         {"CR LF line ends",
          "One\r\nline.\r\n\t\t-- Name\r\n%\r\nTwo.\r\n",
          {{1, "One line.", "Name"}, {5, "Two.", ""}}},
+        {"CR line ends",
+         "One\rline.\r\t\t-- Name\r%\rTwo.\r",
+         {{1, "One line.", "Name"}, {5, "Two.", ""}}},
+        {"a CR inside a line ends it", "x\ry\n", {{1, "x y", ""}}},
         {"a last line without LF", "Words.\n-- Name", {{1, "Words.", "Name"}}},
     };
     for (const Case& c : cases) {
@@ -143,18 +155,22 @@ TEST(ImportClassic, TransliteratedLettersAreReportedAsAChange) {
     EXPECT_EQ(got[0].fate, Kept);
     EXPECT_EQ(got[0].quotation, "Deja vu, deja (TM).");
     EXPECT_EQ(got[0].author, "Francois");
-    EXPECT_EQ(got[0].changes,
+    EXPECT_EQ(ChangeTexts(got[0]),
               std::vector<std::string>{"made ASCII: \u00e9 as e, \u00e0 as a, \u2122 as (TM), "
                                        "\u00e7 as c"});
+    ASSERT_EQ(got[0].changes.size(), 1U);
+    EXPECT_EQ(got[0].changes[0].kind, ImportChange::SpeltInAscii);
+    ASSERT_EQ(got[0].spelt.size(), 4U);
+    EXPECT_EQ(got[0].spelt[0].character, U'\u00e9');
+    EXPECT_EQ(got[0].spelt[0].form, "e");
 }
 
 TEST(ImportClassic, LeavesOutWhatPackCannotStore) {
     const std::string run38 = std::string(38, 'x');
     const std::vector<Case> cases = {
         {"a bell", "Ring\a.\n", {{1, "", "", ImportFate::ControlCharacter}}},
-        {"backspace overstrikes", "_\bu_\bn.\n", {{1, "", "", ImportFate::ControlCharacter}}},
+        {"an escape", "\x1b[1mBold\n", {{1, "", "", ImportFate::ControlCharacter}}},
         {"DEL", "x\x7f\n", {{1, "", "", ImportFate::ControlCharacter}}},
-        {"a CR inside a line", "x\ry\n", {{1, "", "", ImportFate::ControlCharacter}}},
         {"a C1 control", "x\u0085y\n", {{1, "", "", ImportFate::ControlCharacter}}},
         {"a control character in the author",
          "Fine.\n-- Na\x1bme\n",
@@ -188,6 +204,15 @@ TEST(ImportClassic, LeavesOutWhatPackCannotStore) {
         {"a long author whose name alone is too long",
          "Fine.\n-- " + Repeat("Qz", 20) + ", Work\n",
          {{1, "", "", ImportFate::AuthorTooLong}}},
+        {"an author of 41 characters in 39 bytes coded, with nowhere to cut",
+         "x\n-- " + Repeat("ab ", 13) + "yy\n",
+         {{1, "", "", ImportFate::AuthorTooLong}}},
+        {"a line longer than a line is held",
+         std::string(MaxImportLineBytes + 1, 'x') + "\n",
+         {{1, "", "", ImportFate::QuotationTooLong}}},
+        {"an entry longer than an entry is held",
+         Repeat(std::string(999, 'y') + "\n", 70),
+         {{1, "", "", ImportFate::QuotationTooLong}}},
     };
     for (const Case& c : cases) {
         const std::vector<ImportedEntry> got = Import(c.text);
@@ -211,9 +236,9 @@ TEST(ImportClassic, KeepsWhatJustFits) {
         {"an author of 39 bytes coded",
          "x\n-- " + std::string(39, 'y') + "\n",
          {{1, "x", std::string(39, 'y')}}},
-        {"an author of 41 characters in 39 bytes coded",
-         "x\n-- " + Repeat("ab ", 13) + "yy\n",
-         {{1, "x", Repeat("ab ", 13) + "yy"}}},
+        {"an author of 40 characters in 39 bytes coded",
+         "x\n-- " + Repeat("ab ", 12) + "abcd\n",
+         {{1, "x", Repeat("ab ", 12) + "abcd"}}},
     };
     for (const Case& c : cases) {
         const std::vector<ImportedEntry> got = Import(c.text);
@@ -224,7 +249,7 @@ TEST(ImportClassic, KeepsWhatJustFits) {
     }
 }
 
-TEST(ImportClassic, CutsALongAuthorBeforeItsLastParts) {
+TEST(ImportClassic, CutsALongAuthorWhereTheNameEnds) {
     // Without fragments but ", ": the name takes 18 bytes coded, a part 11.
     const std::string name = Repeat("Qz", 9);
     const std::string part = ", " + Repeat("Jx", 5);
@@ -244,8 +269,135 @@ TEST(ImportClassic, CutsALongAuthorBeforeItsLastParts) {
         EXPECT_EQ(got[0].fate, Kept) << c.author << ": " << got[0].reason;
         EXPECT_EQ(got[0].author, c.cut) << c.author;
         ASSERT_EQ(got[0].changes.size(), 1U) << c.author;
-        EXPECT_TRUE(got[0].changes[0].starts_with("author cut to \"" + c.cut + "\""))
-            << got[0].changes[0];
+        EXPECT_EQ(got[0].changes[0].kind, ImportChange::AuthorCut);
+        EXPECT_TRUE(got[0].changes[0].text.starts_with("author cut to \"" + c.cut + "\""))
+            << got[0].changes[0].text;
+    }
+}
+
+// Lines of dashes around text are quotation; an attribution at the end of
+// the last line, after a gap, is the author.
+TEST(ImportClassic, FramedDashesAndInlineAttributions) {
+    const std::vector<Case> cases = {
+        {"dashes framing a line",
+         "--- REALITY.SYS corrupted. Reboot UNIVERSE [Y/n]? ----\n",
+         {{1, "--- REALITY.SYS corrupted. Reboot UNIVERSE [Y/n]? ----", ""}}},
+        {"dashes framing a line after text",
+         "Sign on a wall:\n\t-- I have seen the FUN --\n",
+         {{1, "Sign on a wall: -- I have seen the FUN --", ""}}},
+        {"an em dash framing a line", "\u2014 Framed \u2014\n", {{1, "-- Framed --", ""}}},
+        {"an attribution after three blanks",
+         "\"It's like deja vu all over again.\"   -- Yogi Berra\n",
+         {{1, "\"It's like deja vu all over again.\"", "Yogi Berra"}}},
+        {"an attribution after a tab, on the last of two lines",
+         "First line,\nsecond line.\t--Name Here\n",
+         {{1, "First line, second line.", "Name Here"}}},
+        {"an attribution with an em dash after two blanks",
+         "Words.  \u2014 Name\n",
+         {{1, "Words.", "Name"}}},
+        {"one blank before the dashes is quotation",
+         "Words -- more words\n",
+         {{1, "Words -- more words", ""}}},
+        {"a gap and dashes with nothing after them", "Words.   --\n", {{1, "Words.   --", ""}}},
+        {"a gap and dashes framing the rest",
+         "Words.   -- framed --\n",
+         {{1, "Words.   -- framed --", ""}}},
+        {"an attribution line wins over the end of a line",
+         "Words.   -- Not him\n\t-- Name\n",
+         {{1, "Words.   -- Not him", "Name"}}},
+        {"only the last line",
+         "Words.   -- Not him\nmore.\n",
+         {{1, "Words.   -- Not him more.", ""}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ImportedEntry> got = Import(c.text);
+        ASSERT_EQ(got.size(), 1U) << c.name;
+        EXPECT_EQ(got[0].fate, Kept) << c.name << ": " << got[0].reason;
+        EXPECT_EQ(got[0].quotation, c.entries[0].quotation) << c.name;
+        EXPECT_EQ(got[0].author, c.entries[0].author) << c.name;
+    }
+}
+
+TEST(ImportClassic, OverstrikesReadAsTheLettersThatStay) {
+    const std::vector<ImportedEntry> got = Import(
+        "This is _\bu_\bn_\bd_\be_\br_\bl_\bi_\bn_\be_\bd,\nthis b\bbo\bol\bld\bd.\n"
+        "\t\t-- O\bOv\bve\ber\brs\bst\btr\bri\bik\bke\be\n");
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(got[0].fate, Kept) << got[0].reason;
+    EXPECT_EQ(got[0].quotation, "This is underlined, this bold.");
+    EXPECT_EQ(got[0].author, "Overstrike");
+    ASSERT_EQ(got[0].changes.size(), 1U);
+    EXPECT_EQ(got[0].changes[0].kind, ImportChange::Overstrikes);
+    EXPECT_EQ(got[0].changes[0].text,
+              "overstrikes read as the characters that stay on lines 1, 2 and 3");
+}
+
+// With a language, its readers' spelling; without one, the C library's.
+TEST(ImportClassic, SpellsLettersAsTheLanguageDoes) {
+    const struct {
+        const char* language;
+        std::string text;
+        std::string quotation;
+    } cases[] = {
+        {"", "k\u00fcrzer gem\u00e4ht", "kurzer gemaht"},
+        {"de", "k\u00fcrzer gem\u00e4ht", "kuerzer gemaeht"},
+        {"de", "K\u00f6nigin von Rum\u00e4nien", "Koenigin von Rumaenien"},
+        {"de", "\u00c4rger, \u00d6l, \u00dcbel, Stra\u00dfe", "Aerger, Oel, Uebel, Strasse"},
+        {"de", "\u00c4RGER IM M\u00dc. GR\u00dcN", "AERGER IM MUE. GRUEN"},
+        {"de", "Ko\u0308nigin u\u0308ber", "Koenigin ueber"},
+        {"de", "Caf\u00e9 und na\u00efv", "Cafe und naiv"},
+        {"da", "\u00c6r\u00f8, \u00c5rhus, s\u00f8ster", "Aeroe, Aarhus, soester"},
+        {"nb", "bl\u00e5b\u00e6r", "blaabaer"},
+        {"eo", "\u0108u vi \u015dato\u016d", "Cxu vi sxatoux"},
+        {"fr", "\u00e9l\u00e8ve", "eleve"},
+        {"sv", "\u00e5 \u00e4 \u00f6", "a a o"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ImportedEntry> got = Import(c.text + "\n", c.language);
+        ASSERT_EQ(got.size(), 1U);
+        EXPECT_EQ(got[0].quotation, c.quotation) << c.language << ": " << c.text;
+    }
+    const std::vector<ImportedEntry> german = Import("gr\u00fc\u00dfe\n", "de");
+    ASSERT_EQ(german.size(), 1U);
+    EXPECT_EQ(ChangeTexts(german[0]),
+              std::vector<std::string>{"made ASCII: \u00fc as ue, \u00df as ss"});
+}
+
+TEST(ImportClassic, PicturesAreLeftOutWithTheirReason) {
+    const std::vector<ImportedEntry> cat = Import("  /\\_/\\\n ( o.o )\n  > ^ <\n\t-- A cat\n");
+    ASSERT_EQ(cat.size(), 1U);
+    EXPECT_EQ(cat[0].fate, ImportFate::Picture);
+    EXPECT_NE(cat[0].reason.find("a picture: 2 of its lines are drawn"), std::string::npos)
+        << cat[0].reason;
+    // A picture that is too long anyway says so first.
+    const std::vector<ImportedEntry> long_one =
+        Import(Repeat("+--------+--------+--------+--------+--------+\n", 6));
+    ASSERT_EQ(long_one.size(), 1U);
+    EXPECT_EQ(long_one[0].fate, ImportFate::QuotationTooLong);
+    // One line never is a picture.
+    const std::vector<ImportedEntry> one = Import("=^..^=   <(*)>   \\o/\n");
+    ASSERT_EQ(one.size(), 1U);
+    EXPECT_EQ(one[0].fate, Kept) << one[0].reason;
+}
+
+// What reaches a terminal in a message never reorders or breaks its line.
+TEST(ImportClassic, ReasonsNameCharactersThatMoveALine) {
+    for (const char32_t c : {U'\u202e', U'\u2066', U'\u2028', U'\u200f', U'\u0301'}) {
+        std::string text = "Text ";
+        AppendUtf8(text, c);
+        text += "here.\n";
+        const std::vector<ImportedEntry> got = Import(text);
+        ASSERT_EQ(got.size(), 1U);
+        if (got[0].fate == Kept) {
+            for (const ImportedChange& change : got[0].changes) {
+                EXPECT_EQ(change.text.find(text.substr(5, text.size() - 11)), std::string::npos)
+                    << change.text;
+            }
+            continue;
+        }
+        EXPECT_EQ(got[0].reason.find(text.substr(5, text.size() - 11)), std::string::npos)
+            << got[0].reason;
+        EXPECT_NE(got[0].reason.find("U+"), std::string::npos) << got[0].reason;
     }
 }
 

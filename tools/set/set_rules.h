@@ -20,6 +20,15 @@ constexpr bool ControlCharacter(char32_t code_point) {
 }
 
 // A character as a person can tell it: "U+0009 (a tab)", "U+0007 (a control
-// character)", "U+201C (“)". `bytes` is the character as written (its UTF-8
-// sequence), shown for any character but a control.
+// character)", "U+202E (a direction control)", "U+201C (“)". `bytes` is the
+// character as written (its UTF-8 sequence), shown only where
+// ShownAsItself(code_point).
 std::string CharacterName(char32_t code_point, std::string_view bytes);
+
+// Whether a character beyond ASCII may reach a terminal as it is: false for
+// the controls, for what changes the order of a line or breaks it (the
+// direction marks, embeddings, overrides and isolates, the line and
+// paragraph separators), for combining marks (which join what stands before
+// them) and for invisible format characters. A message names those by code
+// point.
+bool ShownAsItself(char32_t code_point);

@@ -2,38 +2,16 @@
 
 #include <algorithm>
 #include <iostream>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "display/line_cut.h"
 #include "store/data_set_limits.h"
-#include "store/expand_text.h"
-#include "store/fragment_table.h"
-#include "store/host_errors.h"
-#include "store/minimal_coding.h"
 #include "tools/collection/collection_text.h"
 #include "tools/set/data_set_reader.h"
+#include "tools/set/set_rules.h"
+#include "tools/set/set_walk.h"
 
 namespace {
-
-struct Finding {
-    const char* rule;  // "1" to "6", or a lesser trouble: "cut", "width" or "print"
-    std::string text;
-
-    bool BreaksARule() const { return rule[0] >= '1' && rule[0] <= '9'; }
-};
-
-// What one stored text at one start record gives; the same for every record
-// that points there, so it is worked out once.
-struct TextCheck {
-    bool readable = false;
-    long stored_bytes = 0;
-    long characters = 0;
-    std::string shown;  // how findings name the text: an author whole, a quotation's first words
-    std::vector<Finding> findings;
-};
 
 // part / whole as a percentage with one decimal ("38.5%"); "0.0%" for an
 // empty whole.
@@ -66,156 +44,52 @@ std::string FirstWords(std::string_view quotation) {
     return words;
 }
 
-void CheckBytes(const std::string& what, const ShortText& stored, const ShortText& expanded,
-                std::vector<Finding>& findings) {
-    for (int i = 1; i <= stored.Length(); ++i) {
-        if (stored.At(i) == NoFragmentByte) {
-            findings.push_back({"5", what + ": stored byte " + std::to_string(i) + " is " +
-                                         HexByte(NoFragmentByte) + ", which has no fragment"});
-            break;
+// The troubles of one stored text: rules 4 and 5 and "print" for both files,
+// then rule 6 and "cut" for a quotation, "width" for an author. A quotation
+// is named by its record (with its first words), an author by its text.
+void CheckText(DataFileRole file, std::int16_t start, const StoredText& text,
+               std::vector<Trouble>& troubles) {
+    const bool quotation = file == DataFileRole::Quotation;
+    if (!text.status.Ok()) {
+        troubles.push_back(UnreadableText(quotation ? "quotation" : "author", start, text.status));
+        return;
+    }
+    const std::string subject =
+        quotation ? "the quotation" : "author \"" + EscapeText(text.expanded) + "\"";
+    if (text.cut) {
+        troubles.push_back(
+            StoredTextTooLong(subject, quotation ? MaxQuotationBytes : MaxAuthorBytes));
+    }
+    if (text.no_fragment_at > 0) troubles.push_back(NoFragment(subject, text.no_fragment_at));
+    if (const int at = FirstControlByte(text.expanded); at > 0) {
+        troubles.push_back(NotPrintable(
+            subject, at,
+            static_cast<std::uint8_t>(text.expanded[static_cast<std::size_t>(at - 1)])));
+    }
+    if (quotation) {
+        if (const int at = FirstUncuttable(text.expanded); at >= 0) {
+            troubles.push_back(Uncuttable(text.expanded, at));
         }
-    }
-    for (int i = 1; i <= expanded.Length(); ++i) {
-        const std::uint8_t c = expanded.At(i);
-        if (c < ' ' || c == 0x7F) {
-            findings.push_back({"print", what + ": character " + std::to_string(i) + " is " +
-                                             HexByte(c) + ", not a printable character"});
-            break;
+        if (ExpansionCut(text.holds_codes, text.characters)) {
+            troubles.push_back(ExpansionCutTrouble(text.characters));
         }
+    } else if (WiderThanAuthorField(static_cast<long>(text.expanded.size()))) {
+        troubles.push_back(WideAuthor(subject, static_cast<long>(text.expanded.size())));
     }
 }
 
-Finding ReadFailure(const char* what, std::int16_t start, const IoStatus& status) {
-    const std::string text = std::string(what) + " at record " + std::to_string(start);
-    if (status.code == ShortRead) {
-        return {"4", text +
-                         " has no zero inside a whole record of its file (it runs into the "
-                         "end of the file)"};
+// The text a record's field points at, with rule 3 and the text's troubles;
+// nothing when the start lies outside the file.
+const StoredText* CheckStart(SetWalk& walk, DataFileRole file, const char* field,
+                             std::int16_t start, std::vector<Trouble>& troubles) {
+    if (auto trouble = StartTrouble(field, start, walk.State(file).records, file)) {
+        troubles.push_back(std::move(*trouble));
+        return nullptr;
     }
-    return {"1", text + " cannot be read: " + DescribeStatus(status)};
+    const StoredText& text = walk.Text(file, start);
+    CheckText(file, start, text, troubles);
+    return &text;
 }
-
-// Takes the outcome of reading one text and makes the checks that quotations
-// and authors share; returns the text expanded, or nothing when it could not
-// be read.
-// A quotation is named by its record (with its first words), an author by
-// its text.
-std::string Subject(const char* what, const TextCheck& check) {
-    return std::string(what) == "author" ? "author \"" + check.shown + "\"" : "the quotation";
-}
-
-std::optional<ShortText> CheckStoredText(const char* what, int maximum, const IoStatus& status,
-                                         const ShortText& stored, bool cut, std::int16_t start,
-                                         TextCheck& check) {
-    if (!status.Ok()) {
-        check.findings.push_back(ReadFailure(what, start, status));
-        return std::nullopt;
-    }
-    check.readable = true;
-    check.stored_bytes = stored.Length();
-    check.characters = static_cast<long>(FullExpansionLength(stored.View()));
-    const ShortText expanded = ExpandText(stored);
-    check.shown =
-        std::string(what) == "author" ? EscapeText(expanded.View()) : FirstWords(expanded.View());
-    if (cut) {
-        check.findings.push_back({"4", Subject(what, check) + " has more than " +
-                                           std::to_string(maximum) + " bytes before its zero"});
-    }
-    CheckBytes(Subject(what, check), stored, expanded, check.findings);
-    return expanded;
-}
-
-TextCheck CheckQuotation(DataSetReader& set, std::int16_t start) {
-    TextCheck check;
-    ShortText stored;
-    bool cut = false;
-    const IoStatus status = set.ReadQuotation(start, stored, cut);
-    const std::optional<ShortText> read =
-        CheckStoredText("quotation", MaxQuotationBytes, status, stored, cut, start, check);
-    if (!read) return check;
-    const ShortText& expanded = *read;
-    const LineCount lines = CountLines(expanded);
-    if (lines.forced_cuts > 0) {
-        check.findings.push_back(
-            {"6", "the quotation cannot be cut into window lines: a piece of " +
-                      std::to_string(QuotationLineLength + 1) +
-                      " or more characters has no blank among its first " +
-                      std::to_string(QuotationLineLength)});
-    }
-    if (HoldsCodes(stored.View()) && check.characters > MaxCodedExpansion) {
-        check.findings.push_back({"cut", "the quotation expands to " +
-                                             std::to_string(check.characters) +
-                                             " characters; the window shows the first " +
-                                             std::to_string(MaxCodedExpansion)});
-    }
-    return check;
-}
-
-TextCheck CheckAuthor(DataSetReader& set, std::int16_t start) {
-    TextCheck check;
-    ShortText stored;
-    bool cut = false;
-    const IoStatus status = set.ReadAuthor(start, stored, cut);
-    const std::optional<ShortText> read =
-        CheckStoredText("author", MaxAuthorBytes, status, stored, cut, start, check);
-    if (!read) return check;
-    const ShortText& expanded = *read;
-    if (expanded.Length() > AuthorFieldWidth) {
-        check.findings.push_back({"width", Subject("author", check) + " is " +
-                                               std::to_string(expanded.Length()) +
-                                               " characters wide; the author field holds " +
-                                               std::to_string(AuthorFieldWidth)});
-    }
-    return check;
-}
-
-// The texts of one file, checked once per start record.
-class TextChecks {
-  public:
-    using CheckFunction = TextCheck (*)(DataSetReader&, std::int16_t);
-
-    TextChecks(DataSetReader& set, DataFileRole file, CheckFunction check)
-        : set_(set), file_(file), check_(check) {}
-
-    // The findings for a start record, rule 3 included; the text's check, or
-    // nothing when the start lies outside the file.
-    const TextCheck* Check(std::int16_t start, const char* field, std::vector<Finding>& findings) {
-        const std::uint32_t records = set_.State(file_).records;
-        if (start < 0 || static_cast<std::uint32_t>(start) >= records) {
-            findings.push_back(
-                {"3", std::string(field) + " " + std::to_string(start) +
-                          (start < 0 ? " is negative"
-                                     : " is not below the " + std::to_string(records) +
-                                           " whole records of the " + SetFileRole(file_))});
-            return nullptr;
-        }
-        auto [at, fresh] = checks_.try_emplace(start);
-        TextCheck* check = &at->second;
-        if (fresh) {
-            *check = check_(set_, start);
-            if (check->readable) {
-                ++texts_;
-                stored_bytes_ += check->stored_bytes;
-                characters_ += check->characters;
-            }
-        }
-        findings.insert(findings.end(), check->findings.begin(), check->findings.end());
-        return &*check;
-    }
-
-    long Texts() const { return texts_; }
-    long StoredBytes() const { return stored_bytes_; }
-    long Characters() const { return characters_; }
-
-  private:
-    DataSetReader& set_;
-    DataFileRole file_;
-    CheckFunction check_;
-    std::unordered_map<std::int16_t, TextCheck> checks_;  // by start record
-    long texts_ = 0;
-    long stored_bytes_ = 0;
-    long characters_ = 0;
-};
 
 }  // namespace
 
@@ -232,70 +106,64 @@ int RunCheck(const Arguments& arguments) {
 }
 
 int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& out) {
-    DataSetReader set(files);
-    set.Open();
+    SetWalk walk(files);
     long findings = 0;
     long broken = 0;
-    for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
-        if (set.IsOpen(file)) continue;
+    walk.ForEachUnopened([&](DataFileRole file, const IoStatus& status) {
         out << SetFileRole(file) << ": rule 1: " << SetFileHostName(drive, file)
-            << " cannot be opened as vesk300 opens it: " << DescribeStatus(set.State(file).open)
-            << '\n';
+            << " cannot be opened as vesk300 opens it: " << DescribeStatus(status) << '\n';
         ++findings, ++broken;
-    }
-    const std::uint32_t records =
-        set.IsOpen(DataFileRole::Index) ? set.State(DataFileRole::Index).records : 0;
-    if (set.IsOpen(DataFileRole::Index) && (records == 0 || records > MaxIndexRecords)) {
-        out << "index file: rule 2: it holds " << records << " whole records; "
-            << (records == 0 ? "vesk300 needs at least one"
-                             : "only the low 16 bits of the count take part in the choice, so "
-                               "records from " +
-                                   std::to_string(MaxIndexRecords) +
-                                   " on are never shown (nor checked) and others are drawn from "
-                                   "a smaller range")
-            << '\n';
-        ++findings, ++broken;
-    }
-    TextChecks quotations(set, DataFileRole::Quotation, CheckQuotation);
-    TextChecks authors(set, DataFileRole::Author, CheckAuthor);
-    std::vector<Finding> found;
-    const std::uint32_t drawn = std::min<std::uint32_t>(records, MaxIndexRecords);
-    for (std::uint32_t record = 0; record < drawn; ++record) {
-        found.clear();
-        IndexRecord entry;
-        const TextCheck* quotation = nullptr;
-        if (const IoStatus status = set.ReadIndex(record, entry); !status.Ok()) {
-            found.push_back({"1", "cannot be read: " + DescribeStatus(status)});
-        } else {
-            if (set.IsOpen(DataFileRole::Quotation))
-                quotation = quotations.Check(entry.quote_start, "QuoteStart", found);
-            if (set.IsOpen(DataFileRole::Author))
-                authors.Check(entry.author_start, "AuthorStart", found);
+    });
+    const std::uint32_t records = walk.Records();
+    if (walk.IsOpen(DataFileRole::Index)) {
+        if (const auto trouble = IndexSizeTrouble(records)) {
+            out << "index file: rule 2: " << trouble->text << '\n';
+            ++findings, ++broken;
         }
-        for (const Finding& finding : found) {
+    }
+    std::vector<Trouble> found;
+    walk.ForEachRecord([&](std::uint32_t record, const IoStatus& status, const IndexRecord& entry) {
+        found.clear();
+        const StoredText* quotation = nullptr;
+        if (!status.Ok()) {
+            found.push_back({"1", false, 0, 0, "cannot be read: " + DescribeStatus(status)});
+        } else {
+            if (walk.IsOpen(DataFileRole::Quotation)) {
+                quotation = CheckStart(walk, DataFileRole::Quotation, "QuoteStart",
+                                       entry.quote_start, found);
+            }
+            if (walk.IsOpen(DataFileRole::Author)) {
+                CheckStart(walk, DataFileRole::Author, "AuthorStart", entry.author_start, found);
+            }
+        }
+        for (const Trouble& finding : found) {
             out << "record " << record;
-            if (quotation != nullptr && quotation->readable) out << ' ' << quotation->shown;
-            out << ": " << (finding.BreaksARule() ? "rule " : "") << finding.rule << ": "
-                << finding.text << '\n';
-            if (finding.BreaksARule()) ++broken;
+            if (quotation != nullptr && quotation->status.Ok()) {
+                out << ' ' << FirstWords(quotation->expanded);
+            }
+            out << ": " << (finding.lesser ? "" : "rule ") << finding.rule << ": " << finding.text
+                << '\n';
+            if (!finding.lesser) ++broken;
         }
         findings += static_cast<long>(found.size());
-    }
+    });
 
-    const long stored = quotations.StoredBytes() + authors.StoredBytes();
-    const long characters = quotations.Characters() + authors.Characters();
-    const std::uint64_t total = set.State(DataFileRole::Index).bytes +
-                                set.State(DataFileRole::Quotation).bytes +
-                                set.State(DataFileRole::Author).bytes;
+    const TextTally& quotations = walk.Tally(DataFileRole::Quotation);
+    const TextTally& authors = walk.Tally(DataFileRole::Author);
+    const long stored = quotations.stored_bytes + authors.stored_bytes;
+    const long characters = quotations.characters + authors.characters;
+    const std::uint64_t total = walk.State(DataFileRole::Index).bytes +
+                                walk.State(DataFileRole::Quotation).bytes +
+                                walk.State(DataFileRole::Author).bytes;
     out << "records: " << records << '\n'
-        << "quotations: " << quotations.Texts() << " texts, " << quotations.StoredBytes()
-        << " bytes stored for " << quotations.Characters() << " characters\n"
-        << "authors: " << authors.Texts() << " texts, " << authors.StoredBytes()
-        << " bytes stored for " << authors.Characters() << " characters\n"
+        << "quotations: " << quotations.texts << " texts, " << quotations.stored_bytes
+        << " bytes stored for " << quotations.characters << " characters\n"
+        << "authors: " << authors.texts << " texts, " << authors.stored_bytes
+        << " bytes stored for " << authors.characters << " characters\n"
         << "bytes: " << total << " in the three files (index "
-        << set.State(DataFileRole::Index).bytes << ", quotations "
-        << set.State(DataFileRole::Quotation).bytes << ", authors "
-        << set.State(DataFileRole::Author).bytes << ")\n"
+        << walk.State(DataFileRole::Index).bytes << ", quotations "
+        << walk.State(DataFileRole::Quotation).bytes << ", authors "
+        << walk.State(DataFileRole::Author).bytes << ")\n"
         << "coding: saves " << Percent(characters - stored, characters) << " of the text bytes\n"
         << "findings: " << findings;
     if (findings > 0) {

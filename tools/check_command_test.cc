@@ -140,7 +140,8 @@ TEST(CheckDataSet, FindsEachTroubleWithItsRecordAndText) {
          },
          nullptr,
          "record 3 \"ab " + std::string(27, 'c') +
-             "...\": rule 6: the quotation cannot be cut into window lines"},
+             "...\": rule 6: the window cannot cut the quotation into lines of 38: \"" +
+             std::string(24, 'c') + "\"... has 39 characters without a blank"},
         {"rule 6: made by codes",
          [](DataSet& s) {
              // Codes of "to" and literal letters: 40 characters, no blank.
@@ -164,7 +165,7 @@ TEST(CheckDataSet, FindsEachTroubleWithItsRecordAndText) {
          },
          nullptr,
          "record 3 \"The only way to...\": width: author \"the the the the the the the the the the "
-         "x\" is 41 characters wide",
+         "x\" of 41 characters is wider than the window's author field of 40",
          0},
         {"width: an author named with the collection's escapes",
          [](DataSet& s) {
@@ -174,7 +175,7 @@ TEST(CheckDataSet, FindsEachTroubleWithItsRecordAndText) {
          nullptr,
          "record 3 \"The only way to...\": width: author \"C:\\\\DOS\\\\the the the the the the "
          "the the the "
-         "x\" is 44 characters wide",
+         "x\" of 44 characters is wider than the window's author field of 40",
          0},
         {"width: coded wide",
          [](DataSet& s) { s.AddIndex(0, s.AddAuthor(std::string(11, '\x80'))); }, nullptr,

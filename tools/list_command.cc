@@ -1,14 +1,12 @@
 #include "tools/list_command.h"
 
-#include <algorithm>
 #include <iostream>
-#include <unordered_map>
 
 #include "store/data_set_limits.h"
-#include "store/expand_text.h"
 #include "store/fragment_table.h"
 #include "tools/collection/collection_text.h"
 #include "tools/set/data_set_reader.h"
+#include "tools/set/set_walk.h"
 
 namespace {
 
@@ -18,76 +16,28 @@ std::string LongerThan(int bytes) {
     return "longer than " + n + " bytes; its first " + n + " are shown";
 }
 
-// True when the text holds NoFragmentByte, the one byte that codes nothing.
-bool HoldsByteWithoutFragment(const ShortText& stored) {
-    for (int i = 1; i <= stored.Length(); ++i) {
-        if (stored.At(i) == NoFragmentByte) return true;
-    }
-    return false;
-}
-
-// One stored text as list writes it; the same for every record that points
-// at it, so it is worked out once per start record.
-struct ShownText {
-    IoStatus status;
-    bool cut = false;                    // longer than the reader's maximum
-    bool byte_without_fragment = false;  // holds NoFragmentByte
-    std::string expanded;
-};
-
-class ShownTexts {
-  public:
-    using ReadFunction = IoStatus (DataSetReader::*)(std::int16_t, ShortText&, bool&);
-
-    ShownTexts(DataSetReader& set, ReadFunction read) : set_(set), read_(read) {}
-
-    const ShownText& At(std::int16_t start) {
-        auto [at, fresh] = texts_.try_emplace(start);
-        if (fresh) Read(start, at->second);
-        return at->second;
-    }
-
-  private:
-    const ShownText& Read(std::int16_t start, ShownText& text) {
-        ShortText stored;
-        text.status = (set_.*read_)(start, stored, text.cut);
-        if (!text.status.Ok()) return text;
-        text.byte_without_fragment = HoldsByteWithoutFragment(stored);
-        text.expanded = ExpandText(stored).View();
-        return text;
-    }
-
-    DataSetReader& set_;
-    ReadFunction read_;
-    std::unordered_map<std::int16_t, ShownText> texts_;  // by start record
-};
-
 class Lister {
   public:
-    Lister(DataSetReader& set, std::ostream& out, std::ostream& report)
-        : quotations_(set, &DataSetReader::ReadQuotation),
-          authors_(set, &DataSetReader::ReadAuthor),
-          set_(set),
-          out_(out),
-          report_(report) {}
+    Lister(SetWalk& walk, std::ostream& out, std::ostream& report)
+        : walk_(walk), out_(out), report_(report) {}
 
     bool List() {
-        bool first = true;
-        const std::uint32_t records = set_.State(DataFileRole::Index).records;
+        const std::uint32_t records = walk_.Records();
         if (records > MaxIndexRecords) {
             report_ << "index file: records from " << MaxIndexRecords << " to " << records - 1
                     << " are never drawn, and are not listed\n";
             clean_ = false;
         }
-        const std::uint32_t drawn = std::min<std::uint32_t>(records, MaxIndexRecords);
-        for (std::uint32_t record = 0; record < drawn; ++record) {
-            const ShownText* quotation = nullptr;
-            const ShownText* author = nullptr;
-            if (!Entry(record, quotation, author)) continue;
-            if (!first) out_ << EntrySeparatorLine;
-            first = false;
-            out_ << FormatEntry(quotation->expanded, author->expanded);
-        }
+        bool first = true;
+        walk_.ForEachRecord(
+            [&](std::uint32_t record, const IoStatus& status, const IndexRecord& entry) {
+                const StoredText* quotation = nullptr;
+                const StoredText* author = nullptr;
+                if (!Entry(record, status, entry, quotation, author)) return;
+                if (!first) out_ << EntrySeparatorLine;
+                first = false;
+                out_ << FormatEntry(quotation->expanded, author->expanded);
+            });
         return clean_;
     }
 
@@ -98,14 +48,14 @@ class Lister {
     }
 
     // The record's two texts; false when the record cannot be listed.
-    bool Entry(std::uint32_t record, const ShownText*& quotation, const ShownText*& author) {
-        IndexRecord entry;
-        if (const IoStatus status = set_.ReadIndex(record, entry); !status.Ok()) {
+    bool Entry(std::uint32_t record, const IoStatus& status, const IndexRecord& entry,
+               const StoredText*& quotation, const StoredText*& author) {
+        if (!status.Ok()) {
             Report(record, "cannot be read: " + DescribeStatus(status));
             return false;
         }
-        quotation = &quotations_.At(entry.quote_start);
-        author = &authors_.At(entry.author_start);
+        quotation = &walk_.Text(DataFileRole::Quotation, entry.quote_start);
+        author = &walk_.Text(DataFileRole::Author, entry.author_start);
         if (!quotation->status.Ok()) {
             Report(record, "quotation at record " + std::to_string(entry.quote_start) +
                                " cannot be read: " + DescribeStatus(quotation->status));
@@ -117,15 +67,13 @@ class Lister {
         if (!quotation->status.Ok() || !author->status.Ok()) return false;
         if (quotation->cut) Report(record, "quotation " + LongerThan(MaxQuotationBytes));
         if (author->cut) Report(record, "author " + LongerThan(MaxAuthorBytes));
-        if (quotation->byte_without_fragment || author->byte_without_fragment) {
+        if (quotation->no_fragment_at > 0 || author->no_fragment_at > 0) {
             Report(record, "byte " + HexByte(NoFragmentByte) + " has no fragment and is left out");
         }
         return true;
     }
 
-    ShownTexts quotations_;
-    ShownTexts authors_;
-    DataSetReader& set_;
+    SetWalk& walk_;
     std::ostream& out_;
     std::ostream& report_;
     bool clean_ = true;
@@ -147,16 +95,14 @@ int RunList(const Arguments& arguments) {
 
 int ListDataSet(FileServices& files, const std::string& drive, std::ostream& out,
                 std::ostream& report) {
-    DataSetReader set(files);
-    set.Open();
+    SetWalk walk(files);
     bool opened = true;
-    for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
-        if (set.IsOpen(file)) continue;
+    walk.ForEachUnopened([&](DataFileRole file, const IoStatus& status) {
         report << SetFileRole(file) << " " << SetFileHostName(drive, file)
-               << " cannot be opened: " << DescribeStatus(set.State(file).open) << '\n';
+               << " cannot be opened: " << DescribeStatus(status) << '\n';
         opened = false;
-    }
+    });
     if (!opened) return 1;
-    Lister lister(set, out, report);
+    Lister lister(walk, out, report);
     return lister.List() ? 0 : 1;
 }

@@ -5,19 +5,17 @@
 
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
-#include "store/minimal_coding.h"
+#include "tools/set/set_rules.h"
 
 namespace {
 
 constexpr std::array<std::string_view, 6> NameEnds = {", ", " (", " [", " in ", " on ", ": "};
 
-long CodedSize(std::string_view author) { return static_cast<long>(MinimalCoding(author).size()); }
-
 // The coding never makes an ASCII text longer: a short one fits uncoded.
 bool Fits(std::string_view author) {
     const auto size = static_cast<long>(author.size());
     return size <= MaxAuthorBytes ||
-           (size <= AuthorFieldWidth && CodedSize(author) <= MaxAuthorBytes);
+           (size <= AuthorFieldWidth && AuthorFits(CodedAuthorBytes(author)));
 }
 
 // Every bracket closed in the order opened, and the double quotes in pairs.
@@ -60,7 +58,7 @@ FittedAuthor FitAuthor(std::string_view author) {
 
 std::string AuthorExcess(std::string_view author) {
     std::string excess;
-    if (const long coded = CodedSize(author); coded > MaxAuthorBytes) {
+    if (const long coded = CodedAuthorBytes(author); !AuthorFits(coded)) {
         excess = "needs " + std::to_string(coded) + " bytes coded";
     }
     if (static_cast<long>(author.size()) > AuthorFieldWidth) {

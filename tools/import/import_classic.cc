@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "base/short_text.h"
-#include "display/line_cut.h"
 #include "store/data_set_limits.h"
 #include "tools/collection/collection_text.h"
 #include "tools/import/import_ascii.h"
@@ -189,7 +187,8 @@ std::string LinesText(const std::vector<long>& lines) {
     return text;
 }
 
-// Judges the entry's quotation as pack would, and whether it is a picture.
+// Judges the entry's quotation by the set's rules, as pack does, and whether
+// it is a picture.
 void JudgeQuotation(ImportedEntry& entry, bool attributed,
                     const std::vector<PictureLine>& quotation_lines) {
     const std::string& quotation = entry.quotation;
@@ -198,25 +197,14 @@ void JudgeQuotation(ImportedEntry& entry, bool attributed,
         entry.reason = attributed ? "nothing but an attribution" : "nothing but blanks";
         return;
     }
-    if (static_cast<long>(quotation.size()) > MaxQuotationBytes) {
+    if (auto trouble = QuotationLengthTrouble(static_cast<long>(quotation.size()))) {
         entry.fate = ImportFate::QuotationTooLong;
-        entry.reason = "quotation of " + std::to_string(quotation.size()) +
-                       " characters; at most " + std::to_string(MaxQuotationBytes) + " fit";
+        entry.reason = std::move(trouble->text);
         return;
     }
-    if (const LineCount lines = CountLines(ShortText(quotation)); lines.forced_cuts > 0) {
-        // A run of 38 non-blanks or more always starts the line it is cut in.
-        const std::string_view rest =
-            std::string_view{quotation}.substr(static_cast<std::size_t>(lines.first_forced));
-        const std::string_view run = rest.substr(0, rest.find(' '));
+    if (const int at = FirstUncuttable(quotation); at >= 0) {
         entry.fate = ImportFate::UnbreakableRun;
-        entry.reason =
-            "the window cannot cut the quotation into lines of " +
-            std::to_string(QuotationLineLength) + ": " + Quoted(run.substr(0, 24)) +
-            (run.size() > 24 ? "..." : "") + " has " + std::to_string(run.size()) +
-            " characters without a blank" +
-            (run.size() == static_cast<std::size_t>(QuotationLineLength) ? " and does not end it"
-                                                                         : "");
+        entry.reason = Uncuttable(quotation, at).text;
         return;
     }
     if (std::string picture = PictureReason(quotation_lines); !picture.empty()) {

@@ -2,19 +2,18 @@
 // at a time.
 //
 // Every entry becomes one index record, in order. Each distinct quotation and
-// each distinct author is coded once (MinimalCoding; a quotation of exactly
-// 255 characters is stored as it stands, since any code would have the window
-// cut it) and stored once, zero-terminated and padded with zeros to whole
-// records, in order of first use. Index records point at the shared texts.
+// each distinct author is coded once (MinimalCoding; a quotation whose coded
+// form the window would cut is stored as it stands) and stored once, zero-terminated and padded
+// with zeros to whole records, in order of first use. Index records point at the shared texts.
 //
-// An entry is refused, with every fault it has and where it lies, when
+// An entry is refused, with every fault it has and where it lies, when it
+// breaks a rule of the set (tools/set/set_rules.h) or when
 // - a character is outside printable ASCII (blank to tilde), unless it is a
 //   control character written as an escape (\x01 to \x1F, \x7F), which is
 //   stored with a warning, as list writes it;
-// - the quotation is longer than 255 characters;
-// - the author needs more than 39 stored bytes;
-// - the window's line cut cannot break the quotation (a piece of 39 or more
-//   characters with no blank among its first 38).
+// - the quotation is longer than 255 characters (rule 4);
+// - the author needs more than 39 stored bytes (rule 4);
+// - the window's line cut cannot break the quotation (rule 6).
 // Warnings, the entry being kept as written: an author wider than the
 // window's 40 columns, a last line that looks like a misplaced author, a line
 // that looks like a separator with blanks after its "%".
@@ -33,12 +32,7 @@
 #include "store/index_record.h"
 #include "tools/collection/collection_text.h"
 #include "tools/set/data_set_files.h"
-
-struct PackMessage {
-    int line = 0;    // 0 for the collection as a whole
-    int column = 0;  // 0 for the line as a whole
-    std::string text;
-};
+#include "tools/set/set_rules.h"
 
 struct PackSummary {
     long entries = 0;
@@ -52,13 +46,13 @@ enum class EntryOutcome { Packed, Refused, NoRoom };
 
 class DataSetBuilder {
   public:
-    // Checks the next entry and lays it out. Its refusals (when Refused) and
-    // warnings are appended to the two lists. NoRoom: NoRoomReason() says why.
-    EntryOutcome Add(const CollectionEntry& entry, std::vector<PackMessage>& refusals,
-                     std::vector<PackMessage>& warnings);
+    // Checks the next entry and lays it out. Its troubles are appended to
+    // `troubles`: refusals (when Refused) and lesser ones, the warnings.
+    // NoRoom: NoRoomReason() says why.
+    EntryOutcome Add(const CollectionEntry& entry, std::vector<Trouble>& troubles);
     // Why the last entry found no room, at the line of the text that did not
     // fit.
-    const PackMessage& NoRoomReason() const { return no_room_; }
+    const Trouble& NoRoomReason() const { return no_room_; }
 
     const PackSummary& Summary() const { return summary_; }
     // The files as laid out so far.
@@ -84,5 +78,5 @@ class DataSetBuilder {
     TextFile authors_{AuthorRecordSize, {}, {}};
     std::string index_;
     PackSummary summary_;
-    PackMessage no_room_;
+    Trouble no_room_;
 };

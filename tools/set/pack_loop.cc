@@ -38,54 +38,50 @@ void PackLoop::Take(const CollectionEntry& entry) {
         return;
     }
     if (!fit_ && entries_read_ == MaxIndexRecords + 1) {
-        Refuse({entry.first_line, 0,
-                "entry " + std::to_string(entries_read_) + ": a set holds at most " +
-                    std::to_string(MaxIndexRecords) +
-                    " entries (--fit packs those that fit); the rest is not read"});
+        Trouble full = IndexFull(entry.first_line);
+        full.text = "entry " + std::to_string(entries_read_) + ": " + full.text +
+                    " (--fit packs those that fit); the rest is not read";
+        Refuse(full);
         stopped_ = true;
         return;
     }
-    refused_.clear();
-    warned_.clear();
-    const EntryOutcome outcome = builder_.Add(entry, refused_, warned_);
-    Print(refused_, warned_);
+    troubles_.clear();
+    const EntryOutcome outcome = builder_.Add(entry, troubles_);
+    Print(troubles_);
     if (outcome != EntryOutcome::NoRoom) return;
-    const PackMessage& why = builder_.NoRoomReason();
+    const Trouble& why = builder_.NoRoomReason();
     if (fit_) {
         left_out_ = 1;
         left_out_from_ = name_ + ':' + std::to_string(entry.first_line);
         left_out_why_ = why.text;
     } else {
-        Refuse({why.line, 0,
-                why.text + " (--fit packs the entries before this one); the rest is not read"});
+        Trouble refusal = why;
+        refusal.text += " (--fit packs the entries before this one); the rest is not read";
+        Refuse(refusal);
         stopped_ = true;
     }
 }
 
-void PackLoop::Put(const PackMessage& message, const char* kind) const {
+void PackLoop::Put(const Trouble& trouble) const {
     report_ << name_;
-    if (message.line > 0) report_ << ':' << message.line;
-    if (message.column > 0) report_ << ':' << message.column;
-    report_ << ": " << kind << message.text << '\n';
+    if (trouble.line > 0) report_ << ':' << trouble.line;
+    if (trouble.column > 0) report_ << ':' << trouble.column;
+    report_ << ": " << (trouble.lesser ? "warning: " : "") << trouble.text << '\n';
 }
 
 // An entry's refusals and warnings, in the order of their places.
-void PackLoop::Print(const std::vector<PackMessage>& refused,
-                     const std::vector<PackMessage>& warned) {
-    std::vector<std::pair<const PackMessage*, const char*>> messages;
-    messages.reserve(refused.size() + warned.size());
-    for (const PackMessage& message : refused) messages.emplace_back(&message, "");
-    for (const PackMessage& message : warned) messages.emplace_back(&message, "warning: ");
-    std::stable_sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) {
-        return a.first->line != b.first->line ? a.first->line < b.first->line
-                                              : a.first->column < b.first->column;
+void PackLoop::Print(std::vector<Trouble>& troubles) {
+    std::stable_sort(troubles.begin(), troubles.end(), [](const Trouble& a, const Trouble& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
-    for (const auto& [message, kind] : messages) Put(*message, kind);
-    refusals_ += static_cast<long>(refused.size());
+    for (const Trouble& trouble : troubles) {
+        Put(trouble);
+        if (!trouble.lesser) ++refusals_;
+    }
 }
 
-void PackLoop::Refuse(const PackMessage& message) {
-    Put(message, "");
+void PackLoop::Refuse(const Trouble& trouble) {
+    Put(trouble);
     ++refusals_;
 }
 

@@ -54,16 +54,16 @@ class PackLoop {
 
   private:
     void Take(const CollectionEntry& entry);
-    void Put(const PackMessage& message, const char* kind) const;
-    void Print(const std::vector<PackMessage>& refused, const std::vector<PackMessage>& warned);
-    void Refuse(const PackMessage& message);
+    void Put(const Trouble& trouble) const;
+    void Print(std::vector<Trouble>& troubles);
+    void Refuse(const Trouble& trouble);
     void Unreadable(int line, int error);
 
     bool fit_;
     std::ostream& report_;
     DataSetBuilder builder_;
-    std::string name_;  // of the text being read
-    std::vector<PackMessage> refused_, warned_;
+    std::string name_;               // of the text being read
+    std::vector<Trouble> troubles_;  // of the entry being taken
     long entries_read_ = 0;
     long refusals_ = 0;
     bool unreadable_ = false;

@@ -2,7 +2,6 @@
 #include "store/posix_files.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include "store/data_set_limits.h"
 #include "store/index_record.h"
 #include "store/read_text.h"
+#include "tests/support/as_nobody.h"
 #include "tests/support/data_set.h"
 #include "tests/support/root_only.h"
 
@@ -88,20 +88,6 @@ TEST(PosixFiles, OneWriteBitIsEnoughToTry) {
     PosixFiles files(drive.Path().c_str());
     ASSERT_EQ(chmod(drive.FilePath(DataFileRole::Quotation).c_str(), 0200), 0);
     EXPECT_EQ(OpenCode(files), 0);
-}
-
-// Runs `body` in a child that has become the unprivileged user 65534 and
-// returns its exit status.
-template <typename Body>
-int AsNobody(Body body) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
-        _exit(body());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 TEST(PosixFiles, WithoutWritePermissionTheFileIsOpenedReadOnly) {

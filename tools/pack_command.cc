@@ -85,7 +85,7 @@ int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& 
         return 1;
     }
     const DataSetFiles files = loop.Files();
-    const WriteOutcome outcome = WriteDataSet(request.drive, files, disk);
+    const WriteOutcome outcome = WriteDataSet(request.drive, files, disk, &report);
     for (const std::string& error : outcome.errors) report << error << '\n';
     for (const std::string& warning : outcome.warnings) report << "warning: " << warning << '\n';
     if (outcome.interrupted != 0) {
@@ -95,7 +95,13 @@ int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& 
         RaiseAgain(outcome.interrupted);
     }
     if (!outcome.written) {
-        report << "nothing written; any old set is as it was\n";
+        if (outcome.swapped) {
+            report << "the new set was written, but is not known to be in place\n";
+        } else if (!outcome.old_set_left.empty()) {
+            report << "nothing written; the old set is left in " << outcome.old_set_left << '\n';
+        } else {
+            report << "nothing written; any old set is as it was\n";
+        }
         return 1;
     }
     if (loop.LeftOut() > 0) {

@@ -1,8 +1,9 @@
-// Preloaded into vesk300 by the fault tests (LD_PRELOAD) to see and steer its
-// calls to the host; the program itself knows nothing of it. The screen is
-// computed in memory and written in two paints, so the calls a test can time
-// a signal by are the clock reads, the opens and reads of the data files and
-// the writes to standard output. Set in the environment:
+// Preloaded into vesk300 and vesk-data by the fault tests (LD_PRELOAD) to see
+// and steer their calls to the host; the programs themselves know nothing of
+// it. vesk300's screen is computed in memory and written in two paints, so
+// the calls a test can time a signal by are the clock reads, the opens and
+// reads of the data files and the writes to standard output. Set in the
+// environment:
 //   VESK_WRITE_LOG=path    appends "written requested" for every write() to
 //                          standard output that wrote something, so a test can
 //                          cut the output into the program's own writes (one
@@ -25,7 +26,17 @@
 //                          after it, or (writes only) after it has written part
 //                          of its bytes (the write then returns short, as on a
 //                          busy terminal);
-//   VESK_CLOCK_ERROR=e     makes every clock_gettime fail with errno e.
+//   VESK_CLOCK_ERROR=e     makes every clock_gettime fail with errno e;
+// and, for vesk-data pack, whose every step on a drive root goes through a
+// folder's handle:
+//   VESK_STEP_LOG=path     appends "call name" for every such step (openat
+//                          relative to a folder, mkdirat, renameat2,
+//                          unlinkat, fchmod), so a test can count them;
+//   VESK_STOP_AT=k, VESK_STOP_FILE=path
+//                          just before the k-th step writes "call name" to
+//                          `path` and waits until the test removes it (at
+//                          most a minute), so that a test can change the
+//                          folder between two steps.
 // The calls are caught by the names the program links: with large files and
 // 64-bit time the C library's headers turn open, openat and pread into
 // open64, openat64 and pread64, and clock_gettime (where time_t had 32 bits)
@@ -38,6 +49,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -67,6 +79,10 @@ using OpenFunction = int (*)(const char*, int, ...);
 using OpenAtFunction = int (*)(int, const char*, int, ...);
 using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
 using ClockFunction = int (*)(clockid_t, timespec*);
+using MkdiratFunction = int (*)(int, const char*, mode_t);
+using Renameat2Function = int (*)(int, const char*, int, const char*, unsigned);
+using UnlinkatFunction = int (*)(int, const char*, int);
+using FchmodFunction = int (*)(int, mode_t);
 
 WriteFunction RealWrite() {
     static const auto real = Next<WriteFunction>("write");
@@ -89,6 +105,9 @@ struct Steering {
     Call call = Call::None;
     long at = 0;
     When when = When::Never;
+    int step_log = -1;
+    long stop_at = 0;
+    const char* stop_file = nullptr;
 };
 
 template <typename Value>
@@ -107,6 +126,11 @@ const Steering& Settings() {
         }
         s.pause_us = Setting("VESK_PAUSE_US");
         s.hold_until = std::getenv("VESK_HOLD_UNTIL");
+        if (const char* path = std::getenv("VESK_STEP_LOG")) {
+            s.step_log = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        }
+        s.stop_at = Setting("VESK_STOP_AT");
+        s.stop_file = std::getenv("VESK_STOP_FILE");
         s.signal = static_cast<int>(Setting("VESK_SIGNAL"));
         s.at = Setting("VESK_SIGNAL_AT");
         if (s.signal != 0) {
@@ -166,6 +190,26 @@ bool IsDataFile(const char* path) {
     return strncasecmp(slash == nullptr ? path : slash + 1, "vesk300", 7) == 0;
 }
 
+// A step of a set's write: logged, and held where the test asked.
+void Step(const char* call, const char* name) {
+    static long steps = 0;
+    const Steering& steering = Settings();
+    if (steering.step_log < 0 && steering.stop_at == 0) return;
+    char line[4200];
+    const int length = std::snprintf(line, sizeof line, "%s %s\n", call, name);
+    const size_t size = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof line - 1);
+    if (steering.step_log >= 0) RealWrite()(steering.step_log, line, size);
+    if (++steps != steering.stop_at || steering.stop_file == nullptr) return;
+    const int fd = open(steering.stop_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    RealWrite()(fd, line, size);
+    close(fd);
+    const timespec tick{0, 1'000'000};
+    for (int i = 0; i < 60'000 && access(steering.stop_file, F_OK) == 0; ++i) {
+        nanosleep(&tick, nullptr);
+    }
+}
+
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
@@ -222,7 +266,33 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = ModeArgument(flags, arguments);
     va_end(arguments);
+    if (folder != AT_FDCWD) Step("openat", path);
     return SteeredOpen(path, [&] { return real(folder, path, flags, mode); });
+}
+
+extern "C" int mkdirat(int folder, const char* path, mode_t mode) {
+    static const auto real = Next<MkdiratFunction>("mkdirat");
+    Step("mkdirat", path);
+    return real(folder, path, mode);
+}
+
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to,
+                         unsigned flags) {
+    static const auto real = Next<Renameat2Function>("renameat2");
+    Step("renameat2", from);
+    return real(from_folder, from, to_folder, to, flags);
+}
+
+extern "C" int unlinkat(int folder, const char* path, int flags) {
+    static const auto real = Next<UnlinkatFunction>("unlinkat");
+    Step("unlinkat", path);
+    return real(folder, path, flags);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) {
+    static const auto real = Next<FchmodFunction>("fchmod");
+    Step("fchmod", "");
+    return real(fd, mode);
 }
 
 extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {

@@ -1,279 +1,41 @@
 #include "tools/set/write_data_set.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
+#include <ostream>
 
 #include "store/data_file_names.h"
-#include "store/drive_path.h"
-#include "store/host_errors.h"
-#include "tools/set/data_set_reader.h"
+#include "tools/set/held_folder.h"
 #include "tools/set/interrupts.h"
+#include "tools/set/leftovers.h"
 
 namespace {
 
-// The names of a writer's own folders under the drive root: the stem, its
-// process id, and "-N" where that name was taken.
-constexpr std::string_view NewStem = ".vesk-new-";
-constexpr std::string_view OldStem = ".vesk-old-";
+constexpr int MaxNameTries = 1000;
 
-std::string Join(const std::string& folder, std::string_view name) {
-    return folder + "/" + std::string(name);
-}
-
-std::string Reason(const std::string& what, int error) {
-    return what + ": " + std::strerror(error);
-}
+constexpr mode_t PermissionBits = 0777;
+constexpr mode_t OnlyTheOwner = S_IRWXU;
 
 // The file's name within the set folder.
 std::string Leaf(DataFileRole file) { return std::string(DataFileLeaf(SetFileName(file)).View()); }
 
-bool IsDataFileName(std::string_view name) {
-    for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
-        if (SameNameIgnoringCase(name, Leaf(file))) return true;
-    }
-    return false;
+// The permission bits of a new entry of the set that replaces `old`, made as
+// `made` (its owner and group), with `needed` for its owner. Where the group
+// is another, its members get only what everyone had.
+mode_t NewMode(const struct stat& old, const struct stat& made, mode_t needed) {
+    const mode_t bits = old.st_mode & PermissionBits;
+    const mode_t others = bits & S_IRWXO;
+    const mode_t group = old.st_gid == made.st_gid ? bits & S_IRWXG : others << 3;
+    return (bits & S_IRWXU) | needed | group | others;
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 9 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The process whose folder `name` is, where it is one of `stem`; else 0.
-pid_t WriterOf(std::string_view name, std::string_view stem) {
-    if (!name.starts_with(stem)) return 0;
-    name.remove_prefix(stem.size());
-    const std::string_view pid = name.substr(0, name.find('-'));
-    if (!AllDigits(pid)) return 0;
-    if (pid.size() < name.size() && !AllDigits(name.substr(pid.size() + 1))) return 0;
-    return static_cast<pid_t>(std::stol(std::string(pid)));
-}
-
-// Whether the writer `pid` has ended (its id may be this process's now).
-bool WriterGone(pid_t pid) { return pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH); }
-
-// The set folder under the drive root, found as vesk300 finds it; "vesk"
-// when there is none (or no one entry could be it). False, with an error,
-// when the drive cannot be searched.
-bool FindSetFolder(const std::string& drive, std::string& set, WriteOutcome& outcome) {
-    HostPath path;
-    struct stat status {};
-    const std::uint16_t code = FindDataFile(drive.c_str(), ShortText(SetFolderName), path, status);
-    if (code == 0) {
-        set.assign(path.text, path.length);
-        return true;
-    }
-    if (code == FileNotFound) {
-        set = Join(drive, SetFolderLeaf);
-        return true;
-    }
-    outcome.errors.push_back("cannot search " + drive + ": " +
-                             (code == AccessDenied ? "permission denied" : DescribeCode(code)));
-    return false;
-}
-
-// What the set folder holds before the write.
-struct OldSet {
-    bool exists = false;
-    mode_t folder_mode = 0;
-    std::vector<std::string> files;
-    std::vector<mode_t> modes;  // of each file
-};
-
-// The data files of an existing set folder and their modes; false (with an
-// error) when it holds anything else or cannot be read.
-bool ListOldSet(const std::string& folder, SetDisk& disk, OldSet& old, WriteOutcome& outcome) {
-    const EntryKind kind = disk.Kind(folder);
-    if (kind != EntryKind::Folder) {
-        outcome.errors.push_back(folder +
-                                 " is not a plain folder (a file or a link); it is left "
-                                 "alone");
-        return false;
-    }
-    if (const int error = disk.List(folder, old.files); error != 0) {
-        outcome.errors.push_back(Reason("cannot read " + folder, error));
-        return false;
-    }
-    for (const std::string& name : old.files) {
-        const std::string path = Join(folder, name);
-        mode_t mode = 0;
-        if (!IsDataFileName(name) || disk.Kind(path) != EntryKind::RegularFile ||
-            disk.Mode(path, mode) != 0) {
-            outcome.errors.push_back(path +
-                                     " is not one of the three data files; replacing the set "
-                                     "would remove it, so nothing is written");
-            return false;
-        }
-        old.modes.push_back(mode);
-    }
-    if (const int error = disk.Mode(folder, old.folder_mode); error != 0) {
-        outcome.errors.push_back(Reason("cannot read " + folder, error));
-        return false;
-    }
-    old.exists = true;
-    return true;
-}
-
-// Removes a folder and the files named in it, as far as it goes.
-int RemoveSet(const std::string& folder, const std::vector<std::string>& files, SetDisk& disk) {
-    int first_error = 0;
-    for (const std::string& name : files) {
-        const int error = disk.RemoveFile(Join(folder, name));
-        if (error != 0 && error != ENOENT && first_error == 0) first_error = error;
-    }
-    const int error = disk.RemoveFolder(folder);
-    return first_error != 0 ? first_error : error;
-}
-
-// Removes a folder an interrupted writer left: its data files, then itself.
-int RemoveLeftover(const std::string& folder, SetDisk& disk) {
-    std::vector<std::string> names;
-    if (const int error = disk.List(folder, names); error != 0) return error;
-    std::vector<std::string> files;
-    for (const std::string& name : names) {
-        if (IsDataFileName(name) && disk.Kind(Join(folder, name)) == EntryKind::RegularFile) {
-            files.push_back(name);
-        }
-    }
-    return RemoveSet(folder, files, disk);
-}
-
-// Clears away the folders that interrupted writers left under the drive,
-// putting back first an old set that one of them had moved aside where
-// there is no set folder now. Trouble here never stops the write.
-void ClearLeftovers(const std::string& drive, SetDisk& disk, WriteOutcome& outcome) {
-    std::vector<std::string> names;
-    if (disk.List(drive, names) != 0) return;
-    std::sort(names.begin(), names.end());
-    bool has_set = std::any_of(names.begin(), names.end(), [](const std::string& name) {
-        return SameNameIgnoringCase(name, SetFolderLeaf);
-    });
-    for (const std::string& name : names) {
-        const pid_t old_writer = WriterOf(name, OldStem);
-        const pid_t writer = old_writer != 0 ? old_writer : WriterOf(name, NewStem);
-        if (writer == 0 || !WriterGone(writer)) continue;
-        const std::string path = Join(drive, name);
-        if (old_writer != 0 && !has_set && disk.Rename(path, Join(drive, SetFolderLeaf)) == 0) {
-            has_set = true;
-            outcome.warnings.push_back("an interrupted pack had left the old set in " + path +
-                                       "; it was put back first");
-            continue;
-        }
-        if (const int error = RemoveLeftover(path, disk); error != 0) {
-            outcome.warnings.push_back(
-                Reason("cannot remove " + path + ", left by an interrupted pack", error));
-        }
-    }
-}
-
-// A name under the drive that nothing holds yet.
-std::string FreshName(const std::string& drive, std::string_view stem, SetDisk& disk) {
-    const std::string base = Join(drive, stem) + std::to_string(getpid());
-    std::string path = base;
-    for (int n = 1; disk.Kind(path) != EntryKind::Missing; ++n)
-        path = base + "-" + std::to_string(n);
-    return path;
-}
-
-// The mode the new file `leaf` takes: that of the old file it replaces, where
-// there is one, with the owner's write bit (without any, vesk300 refuses it).
-bool OldMode(const OldSet& old, std::string_view leaf, mode_t& mode) {
-    for (std::size_t i = 0; i < old.files.size(); ++i) {
-        if (SameNameIgnoringCase(old.files[i], leaf)) {
-            mode = old.modes[i] | S_IWUSR;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Writes the new set into `folder`; false with an error, or with none when a
-// signal came first.
-bool WriteNewSet(const std::string& folder, const DataSetFiles& files, const OldSet& old,
-                 SetDisk& disk, const Interrupts& interrupts, std::vector<std::string>& written,
-                 WriteOutcome& outcome) {
-    if (const int error = disk.MakeFolder(folder); error != 0) {
-        outcome.errors.push_back(Reason("cannot make " + folder, error));
-        return false;
-    }
-    const std::pair<std::string, const std::string*> contents[] = {
-        {Leaf(DataFileRole::Quotation), &files.quotations},
-        {Leaf(DataFileRole::Author), &files.authors},
-        {Leaf(DataFileRole::Index), &files.index},
-    };
-    for (const auto& [leaf, bytes] : contents) {
-        if (interrupts.Caught() != 0) return false;
-        const std::string path = Join(folder, leaf);
-        int error = disk.WriteFile(path, *bytes);
-        // A file that failed halfway may exist all the same.
-        written.emplace_back(leaf);
-        mode_t mode = 0;
-        if (error == 0 && OldMode(old, leaf, mode)) error = disk.SetMode(path, mode);
-        if (error != 0) {
-            outcome.errors.push_back(Reason("cannot write " + path, error));
-            return false;
-        }
-    }
-    if (old.exists) {
-        if (const int error = disk.SetMode(folder, old.folder_mode | S_IRWXU); error != 0) {
-            outcome.errors.push_back(Reason("cannot set the mode of " + folder, error));
-            return false;
-        }
-    }
-    if (const int error = disk.SyncFolder(folder); error != 0) {
-        outcome.errors.push_back(Reason("cannot sync " + folder, error));
-        return false;
-    }
-    return true;
-}
-
-bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
-
-// Swaps the new folder in by renames: the old one aside, the new one in, the
-// old one back on failure. On success the old set is at `aside`.
-bool SwapByRenames(const std::string& fresh, const std::string& set, const std::string& aside,
-                   SetDisk& disk, WriteOutcome& outcome) {
-    if (const int error = disk.Rename(set, aside); error != 0) {
-        outcome.errors.push_back(Reason("cannot move " + set + " aside", error));
-        return false;
-    }
-    if (const int error = disk.Rename(fresh, set); error != 0) {
-        outcome.errors.push_back(Reason("cannot rename " + fresh + " to " + set, error));
-        if (const int back = disk.Rename(aside, set); back != 0) {
-            outcome.errors.push_back(
-                Reason("cannot put the old set back; it is in " + aside, back));
-        }
-        return false;
-    }
-    return true;
-}
-
-// Puts the fresh folder in place of the set folder; on success the old set
-// is in `old_place`.
-bool Swap(const std::string& drive, const std::string& fresh, const std::string& set,
-          bool has_old_set, SetDisk& disk, std::string& old_place, WriteOutcome& outcome) {
-    old_place = fresh;
-    if (!has_old_set) {
-        if (const int error = disk.Rename(fresh, set); error != 0) {
-            outcome.errors.push_back(Reason("cannot rename " + fresh + " to " + set, error));
-            return false;
-        }
-        return true;
-    }
-    const int error = disk.Exchange(fresh, set);
-    if (error == 0) return true;
-    if (!Unsupported(error)) {
-        outcome.errors.push_back(Reason("cannot swap " + fresh + " with " + set, error));
-        return false;
-    }
-    old_place = FreshName(drive, OldStem, disk);
-    return SwapByRenames(fresh, set, old_place, disk, outcome);
+mode_t CurrentUmask() {
+    const mode_t mask = umask(077);
+    umask(mask);
+    return mask;
 }
 
 void WaitALittle() {
@@ -282,91 +44,452 @@ void WaitALittle() {
     }
 }
 
-// The writer's turn at the drive: held from its making to its end.
-class DriveLock {
-  public:
-    explicit DriveLock(SetDisk& disk) : disk_(disk) {}
-    ~DriveLock() { disk_.Unlock(handle_); }
-    DriveLock(const DriveLock&) = delete;
-    DriveLock& operator=(const DriveLock&) = delete;
+bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
 
-    // Waits for the lock; false when a signal came first.
-    bool Take(const std::string& drive, const Interrupts& interrupts) {
-        while (disk_.TryLock(drive, handle_) == EWOULDBLOCK) {
-            if (interrupts.Caught() != 0) return false;
+// An entry of the set folder as the write found it.
+struct FoundFile {
+    std::string name;
+    struct stat info {};
+};
+
+// One write of a set under a drive root, step by step.
+class SetWriter {
+  public:
+    SetWriter(const std::string& drive, SetDisk& disk, Interrupts& interrupts,
+              std::ostream* notices, WriteOutcome& outcome)
+        : path_(drive),
+          disk_(disk),
+          interrupts_(interrupts),
+          notices_(notices),
+          outcome_(outcome),
+          parent_(disk),
+          drive_(disk),
+          old_(disk),
+          fresh_(disk),
+          umask_(CurrentUmask()),
+          me_(geteuid()) {}
+
+    void Write(const DataSetFiles& files) {
+        if (!OpenDrive() || !RefuseSharedDrive() || !TakeLock()) return;
+        ClearLeftovers(disk_, drive_.Get(), path_, outcome_.warnings);
+        if (!FindSet() || !ListOldSet()) return;
+        const bool made = MakeFresh() && WriteFiles(files) && !Stopped();
+        if (!made || !Swap()) {
+            if (outcome_.errors.empty()) outcome_.interrupted = interrupts_.Caught();
+            RemoveFresh();
+            return;
+        }
+        // Done: a signal from now on can no longer stop it, nor end the
+        // process with the set replaced.
+        interrupts_.Keep();
+        outcome_.swapped = true;
+        RemoveOldSet();
+        if (const int error = disk_.Sync(drive_.Get()); error != 0) {
+            outcome_.warnings.push_back(Reason("cannot sync " + path_, error));
+        }
+        CheckPlaced();
+    }
+
+    // Removes a drive root this write made, where nothing was put in it.
+    void RemoveMadeDrive() {
+        if (!made_drive_ || outcome_.swapped) return;
+        drive_.Close();
+        struct stat now {};
+        if (disk_.LookAt(parent_.Get(), drive_leaf_, now) == 0 && SameEntry(now, drive_info_)) {
+            disk_.RemoveFolder(parent_.Get(), drive_leaf_);
+        }
+    }
+
+  private:
+    std::string In(std::string_view name) const { return PathIn(path_, name); }
+
+    void Error(const std::string& text) { outcome_.errors.push_back(text); }
+    void Warn(const std::string& text) { outcome_.warnings.push_back(text); }
+
+    bool Stopped() const { return interrupts_.Caught() != 0; }
+
+    // The drive root's handle, the drive root made where it does not exist.
+    bool OpenDrive() {
+        int error = disk_.OpenDrive(path_, drive_.Fd());
+        if (error == ENOENT) return MakeDrive();
+        if (error == 0) error = disk_.Look(drive_.Get(), drive_info_);
+        if (error != 0) {
+            Error(Reason("cannot open " + path_, error));
+            return false;
+        }
+        return true;
+    }
+
+    bool MakeDrive() {
+        std::string parent = path_;
+        while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
+        const std::size_t slash = parent.rfind('/');
+        drive_leaf_ = slash == std::string::npos ? parent : parent.substr(slash + 1);
+        parent = slash == std::string::npos ? "." : slash == 0 ? "/" : parent.substr(0, slash);
+        if (const int error = disk_.OpenDrive(parent, parent_.Fd()); error != 0) {
+            Error(Reason("cannot open " + parent, error));
+            return false;
+        }
+        int error = disk_.MakeFolder(parent_.Get(), drive_leaf_);
+        if (error == EEXIST) {
+            // Made by another writer meanwhile.
+            error = disk_.OpenDrive(path_, drive_.Fd());
+            if (error == 0) error = disk_.Look(drive_.Get(), drive_info_);
+            if (error != 0) Error(Reason("cannot open " + path_, error));
+            return error == 0;
+        }
+        if (error == 0) {
+            error = disk_.OpenFolder(parent_.Get(), drive_leaf_, drive_.Fd());
+            if (error == 0) error = disk_.Look(drive_.Get(), drive_info_);
+            if (error == 0 && drive_info_.st_uid != me_) error = EPERM;
+            made_drive_ = error == 0;
+        }
+        // The usual mode of a new folder, whatever the umask with the owner's.
+        if (error == 0) {
+            const mode_t mode =
+                ((PermissionBits & ~umask_) | OnlyTheOwner) | (drive_info_.st_mode & S_ISGID);
+            error = disk_.SetMode(drive_.Get(), mode);
+        }
+        if (error != 0) Error(Reason("cannot make " + path_, error));
+        return error == 0;
+    }
+
+    // Refuses a drive root where other users may move what the write makes.
+    bool RefuseSharedDrive() {
+        const struct stat& drive = drive_info_;
+        if (drive.st_uid != me_ && drive.st_uid != 0) {
+            Error(path_ +
+                  " belongs to another user, who may rename or remove anything in it: pack "
+                  "writes a set only where no other user but root can change what it makes "
+                  "(run it as that user)");
+            return false;
+        }
+        if ((drive.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (drive.st_mode & S_ISVTX) == 0) {
+            Error(path_ +
+                  ": other users may write this folder, and without the sticky bit they may "
+                  "rename or remove what pack makes in it; pack writes a set only where they "
+                  "cannot (chmod +t, or a folder of your own)");
+            return false;
+        }
+        return true;
+    }
+
+    // Waits for the lock, saying so; false when a signal came first.
+    bool TakeLock() {
+        bool said = false;
+        while (disk_.TryLock(drive_.Get()) == EWOULDBLOCK) {
+            if (!said && notices_ != nullptr) {
+                *notices_ << "waiting for another pack of " << path_
+                          << " to end: it holds the lock on that folder (Ctrl-C stops this "
+                             "one)\n";
+                notices_->flush();
+            }
+            said = true;
+            if (Stopped()) {
+                outcome_.interrupted = interrupts_.Caught();
+                return false;
+            }
             WaitALittle();
         }
         return true;
     }
 
-  private:
-    SetDisk& disk_;
-    int handle_ = -1;
-};
-
-// Makes the drive root where it does not exist; false with an error when it
-// cannot be made.
-bool MakeDrive(const std::string& drive, SetDisk& disk, bool& made, WriteOutcome& outcome) {
-    if (disk.Kind(drive) != EntryKind::Missing) return true;
-    const int error = disk.MakeFolder(drive);
-    made = error == 0;
-    if (error == 0 || (error == EEXIST && disk.Kind(drive) == EntryKind::Folder)) return true;
-    outcome.errors.push_back(Reason("cannot make " + drive, error));
-    return false;
-}
-
-WriteOutcome Write(const std::string& drive, const DataSetFiles& files, SetDisk& disk,
-                   Interrupts& interrupts, bool& made_drive) {
-    WriteOutcome outcome;
-    if (!MakeDrive(drive, disk, made_drive, outcome)) return outcome;
-    DriveLock lock(disk);
-    if (!lock.Take(drive, interrupts)) {
-        outcome.interrupted = interrupts.Caught();
-        return outcome;
-    }
-    ClearLeftovers(drive, disk, outcome);
-    std::string set;
-    if (!FindSetFolder(drive, set, outcome)) return outcome;
-    outcome.set_folder = set;
-    OldSet old;
-    if (disk.Kind(set) != EntryKind::Missing && !ListOldSet(set, disk, old, outcome)) {
-        return outcome;
+    // Whether `name` under the drive root still holds the entry `info`.
+    bool StillThere(const std::string& name, const struct stat& info) {
+        return StillAt(disk_, drive_.Get(), name, info);
     }
 
-    const std::string fresh = FreshName(drive, NewStem, disk);
-    std::vector<std::string> new_files;
-    std::string old_place;
-    const bool swapped = WriteNewSet(fresh, files, old, disk, interrupts, new_files, outcome) &&
-                         interrupts.Caught() == 0 &&
-                         Swap(drive, fresh, set, old.exists, disk, old_place, outcome);
-    if (!swapped) {
-        // No error: a signal stopped it.
-        if (outcome.errors.empty()) outcome.interrupted = interrupts.Caught();
-        RemoveSet(fresh, new_files, disk);
-        return outcome;
+    // The set folder's name: as written, else the one entry that matches it
+    // in any case, else "vesk" (to be made).
+    bool FindSet() {
+        set_name_ = std::string(SetFolderLeaf);
+        outcome_.set_folder = In(set_name_);
+        struct stat info {};
+        const int error = disk_.LookAt(drive_.Get(), set_name_, info);
+        if (error == 0) {
+            has_old_ = true;
+            return true;
+        }
+        if (error != ENOENT) {
+            Error(Reason("cannot search " + path_, error));
+            return false;
+        }
+        const std::vector<std::string> names =
+            DriveNames(disk_, drive_.Get(), path_, outcome_.warnings);
+        std::string match;
+        int matches = 0;
+        for (const std::string& name : names) {
+            if (SameNameIgnoringCase(name, SetFolderLeaf) && ++matches == 1) match = name;
+        }
+        if (matches == 1) {
+            set_name_ = match;
+            outcome_.set_folder = In(set_name_);
+            has_old_ = true;
+        }
+        return true;
     }
-    // Done: a signal from now on can no longer stop it, nor end the process
-    // with the set replaced.
-    interrupts.Keep();
-    outcome.written = true;
-    if (old.exists) {
-        if (const int error = RemoveSet(old_place, old.files, disk); error != 0) {
-            outcome.warnings.push_back(
-                Reason("the new set is in place, but the old one is left in " + old_place, error));
+
+    // Opens the old set folder and finds its files; false (with an error)
+    // when it is not a plain folder, holds anything else or cannot be read.
+    bool ListOldSet() {
+        if (!has_old_) return true;
+        const std::string& folder = outcome_.set_folder;
+        struct stat at {};
+        int error = disk_.LookAt(drive_.Get(), set_name_, at);
+        if (error == 0 && !S_ISDIR(at.st_mode)) {
+            Error(folder + " is not a plain folder (" + KindOf(at) + "); it is left alone");
+            return false;
+        }
+        if (error == 0) error = disk_.OpenFolder(drive_.Get(), set_name_, old_.Fd());
+        if (error == 0) error = disk_.Look(old_.Get(), old_info_);
+        std::vector<std::string> names;
+        if (error == 0) error = disk_.List(old_.Get(), names);
+        if (error != 0) {
+            Error(Reason("cannot read " + folder, error));
+            return false;
+        }
+        for (const std::string& name : names) {
+            FoundFile file{name, {}};
+            if (!IsDataFileName(name) || disk_.LookAt(old_.Get(), name, file.info) != 0 ||
+                !S_ISREG(file.info.st_mode)) {
+                Error(PathIn(folder, name) +
+                      " is not one of the three data files; replacing the set would remove it, "
+                      "so nothing is written");
+                return false;
+            }
+            old_files_.push_back(file);
+        }
+        return true;
+    }
+
+    // Makes the folder the new set is written into, under a name that did
+    // not stand before.
+    bool MakeFresh() {
+        int error = EEXIST;
+        for (int n = 0; error == EEXIST && n < MaxNameTries; ++n) {
+            fresh_name_ = OwnName(NewStem, n);
+            error = disk_.MakeFolder(drive_.Get(), fresh_name_);
+        }
+        if (error != 0) {
+            Error(Reason("cannot make " + In(fresh_name_), error));
+            return false;
+        }
+        fresh_made_ = true;
+        error = disk_.OpenFolder(drive_.Get(), fresh_name_, fresh_.Fd());
+        if (error == 0) error = disk_.Look(fresh_.Get(), fresh_info_);
+        if (error == 0 && (!S_ISDIR(fresh_info_.st_mode) || fresh_info_.st_uid != me_)) {
+            error = EPERM;
+        }
+        // Its owner must be able to fill it, whatever the umask.
+        if (error == 0 && (fresh_info_.st_mode & OnlyTheOwner) != OnlyTheOwner) {
+            error = disk_.SetMode(fresh_.Get(), OnlyTheOwner);
+        }
+        if (error != 0) {
+            Error(Reason("cannot open " + In(fresh_name_), error));
+            fresh_.Close();
+            return false;
+        }
+        return true;
+    }
+
+    // The mode of the new file `leaf`, made as `made`.
+    mode_t FileMode(std::string_view leaf, const struct stat& made) const {
+        for (const FoundFile& file : old_files_) {
+            if (SameNameIgnoringCase(file.name, leaf)) return NewMode(file.info, made, S_IWUSR);
+        }
+        return ((0666 & ~umask_) | S_IWUSR) & PermissionBits;
+    }
+
+    mode_t FolderMode() const {
+        if (has_old_) return NewMode(old_info_, fresh_info_, OnlyTheOwner);
+        return ((PermissionBits & ~umask_) | OnlyTheOwner) & PermissionBits;
+    }
+
+    // Writes the new set into the fresh folder; false with an error, or with
+    // none when a signal came first.
+    bool WriteFiles(const DataSetFiles& files) {
+        const std::pair<std::string, const std::string*> contents[] = {
+            {Leaf(DataFileRole::Quotation), &files.quotations},
+            {Leaf(DataFileRole::Author), &files.authors},
+            {Leaf(DataFileRole::Index), &files.index},
+        };
+        for (const auto& [leaf, bytes] : contents) {
+            if (Stopped()) return false;
+            Handle file(disk_);
+            int error = disk_.CreateFile(fresh_.Get(), leaf, file.Fd());
+            if (error == 0) created_.push_back(leaf);
+            struct stat made {};
+            if (error == 0) error = disk_.Write(file.Get(), *bytes);
+            if (error == 0) error = disk_.Look(file.Get(), made);
+            if (error == 0) error = disk_.SetMode(file.Get(), FileMode(leaf, made));
+            if (error == 0) error = disk_.Sync(file.Get());
+            if (error == 0) error = file.Close();
+            if (error != 0) {
+                Error(Reason("cannot write " + PathIn(In(fresh_name_), leaf), error));
+                return false;
+            }
+        }
+        int error = disk_.SetMode(fresh_.Get(), FolderMode());
+        if (error == 0) error = disk_.Sync(fresh_.Get());
+        if (error != 0) {
+            Error(Reason("cannot finish " + In(fresh_name_), error));
+            return false;
+        }
+        return true;
+    }
+
+    // Puts the fresh folder in place of the set folder; the old set is then
+    // at `old_place_`.
+    bool Swap() {
+        const std::string& set = outcome_.set_folder;
+        if (!has_old_) {
+            if (const int error = disk_.Rename(drive_.Get(), fresh_name_, set_name_); error != 0) {
+                Error(Reason("cannot rename " + In(fresh_name_) + " to " + set, error));
+                return false;
+            }
+            return true;
+        }
+        // Never swap away anything but the folder that was listed.
+        if (!StillThere(set_name_, old_info_)) {
+            Error(set + " changed while pack worked; nothing is replaced");
+            return false;
+        }
+        const int error = disk_.Exchange(drive_.Get(), fresh_name_, set_name_);
+        if (error == 0) {
+            old_place_ = fresh_name_;
+            return true;
+        }
+        if (!Unsupported(error)) {
+            Error(Reason("cannot swap " + In(fresh_name_) + " with " + set, error));
+            return false;
+        }
+        return SwapByRenames();
+    }
+
+    // The old folder aside, the new one in, the old one back on failure.
+    bool SwapByRenames() {
+        const std::string& set = outcome_.set_folder;
+        std::string aside;
+        int error = EEXIST;
+        for (int n = 0; error == EEXIST && n < MaxNameTries; ++n) {
+            aside = OwnName(OldStem, n);
+            error = StillThere(set_name_, old_info_) ? disk_.Rename(drive_.Get(), set_name_, aside)
+                                                     : NotThere;
+        }
+        if (error == NotThere) {
+            Error(set + " changed while pack worked; nothing is replaced");
+            return false;
+        }
+        if (error != 0) {
+            Error(Reason("cannot move " + set + " aside", error));
+            return false;
+        }
+        if (!StillThere(aside, old_info_)) {
+            // Not the folder that was listed: back where it stood.
+            disk_.Rename(drive_.Get(), aside, set_name_);
+            Error(set + " changed while pack worked; nothing is replaced");
+            return false;
+        }
+        if (error = disk_.Rename(drive_.Get(), fresh_name_, set_name_); error != 0) {
+            Error(Reason("cannot rename " + In(fresh_name_) + " to " + set, error));
+            if (const int back = disk_.Rename(drive_.Get(), aside, set_name_); back != 0) {
+                Error(Reason("cannot put the old set back; it is in " + In(aside), back));
+                outcome_.old_set_left = In(aside);
+            }
+            return false;
+        }
+        old_place_ = aside;
+        return true;
+    }
+
+    // Removes the old set from where the swap left it, where that is still
+    // the folder that was listed.
+    void RemoveOldSet() {
+        if (!has_old_) return;
+        std::vector<std::string> files;
+        files.reserve(old_files_.size());
+        for (const FoundFile& file : old_files_) files.push_back(file.name);
+        const int error =
+            RemoveHeldFolder(disk_, drive_.Get(), old_place_, old_.Get(), old_info_, files);
+        if (error == NotThere) {
+            Warn(In(old_place_) + " is not the old set folder as pack left it; it is left alone");
+        } else if (error != 0) {
+            Warn(Reason("the new set is in place, but the old one is left in " + In(old_place_),
+                        error));
         }
     }
-    if (const int error = disk.SyncFolder(drive); error != 0) {
-        outcome.warnings.push_back(Reason("cannot sync " + drive, error));
+
+    // The set's name holds the folder this write made.
+    void CheckPlaced() {
+        struct stat now {};
+        const int error = disk_.LookAt(drive_.Get(), set_name_, now);
+        if (error == 0 && SameEntry(now, fresh_info_) && S_ISDIR(now.st_mode) &&
+            now.st_uid == me_) {
+            outcome_.written = true;
+            return;
+        }
+        Error(error != 0 ? Reason("the new set was swapped in, but " + outcome_.set_folder +
+                                      " cannot be looked at",
+                                  error)
+                         : "the new set was swapped in, but " + outcome_.set_folder +
+                               " holds something else now");
     }
-    return outcome;
-}
+
+    // Removes the fresh folder of a write that did not swap, while its name
+    // still holds it.
+    void RemoveFresh() {
+        if (!fresh_made_) return;
+        if (!fresh_.Open()) {
+            // Made, but not opened: only an empty folder goes.
+            disk_.RemoveFolder(drive_.Get(), fresh_name_);
+            return;
+        }
+        const int error =
+            RemoveHeldFolder(disk_, drive_.Get(), fresh_name_, fresh_.Get(), fresh_info_, created_);
+        if (error == NotThere) {
+            Warn(In(fresh_name_) + " is not the folder pack made any more; it is left alone");
+        } else if (error != 0) {
+            Warn(Reason("cannot remove " + In(fresh_name_), error));
+        }
+    }
+
+    const std::string path_;
+    SetDisk& disk_;
+    Interrupts& interrupts_;
+    std::ostream* notices_;
+    WriteOutcome& outcome_;
+
+    Handle parent_;  // of a drive root this write makes
+    std::string drive_leaf_;
+    bool made_drive_ = false;
+    Handle drive_;
+    struct stat drive_info_ {};
+
+    std::string set_name_;
+    bool has_old_ = false;
+    Handle old_;
+    struct stat old_info_ {};
+    std::vector<FoundFile> old_files_;
+    std::string old_place_;  // where the old set is after the swap
+
+    std::string fresh_name_;
+    bool fresh_made_ = false;
+    Handle fresh_;
+    struct stat fresh_info_ {};
+    std::vector<std::string> created_;
+
+    const mode_t umask_;
+    const uid_t me_;
+};
 
 }  // namespace
 
-WriteOutcome WriteDataSet(const std::string& drive, const DataSetFiles& files, SetDisk& disk) {
+WriteOutcome WriteDataSet(const std::string& drive, const DataSetFiles& files, SetDisk& disk,
+                          std::ostream* notices) {
     Interrupts interrupts;
-    bool made_drive = false;
-    WriteOutcome outcome = Write(drive, files, disk, interrupts, made_drive);
-    if (!outcome.written && made_drive) disk.RemoveFolder(drive);
+    WriteOutcome outcome;
+    SetWriter writer(drive, disk, interrupts, notices, outcome);
+    writer.Write(files);
+    writer.RemoveMadeDrive();
     return outcome;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "tests/support/data_set.h"
@@ -34,49 +35,59 @@ class FaultyDisk : public SetDisk {
 
     long Calls() const { return calls_; }
 
-    EntryKind Kind(const std::string& path) override {
-        Count();  // cannot fail: a failing look is a missing entry
-        return HostDisk().Kind(path);
+    int OpenDrive(const std::string& path, int& handle) override {
+        handle = -1;
+        return Count() ? EIO : HostDisk().OpenDrive(path, handle);
     }
-    int List(const std::string& folder, std::vector<std::string>& names) override {
+    int OpenFolder(int folder, const std::string& name, int& handle) override {
+        handle = -1;
+        return Count() ? EIO : HostDisk().OpenFolder(folder, name, handle);
+    }
+    int Close(int handle) override {
+        // Closed all the same, as the host does when its close fails.
+        const int result = HostDisk().Close(handle);
+        return Count() ? EIO : result;
+    }
+    int Look(int handle, struct stat& info) override {
+        return Count() ? EIO : HostDisk().Look(handle, info);
+    }
+    int LookAt(int folder, const std::string& name, struct stat& info) override {
+        return Count() ? EIO : HostDisk().LookAt(folder, name, info);
+    }
+    int List(int folder, std::vector<std::string>& names) override {
         return Count() ? EIO : HostDisk().List(folder, names);
     }
-    int Mode(const std::string& path, mode_t& mode) override {
-        return Count() ? EIO : HostDisk().Mode(path, mode);
+    int MakeFolder(int folder, const std::string& name) override {
+        return Count() ? ENOSPC : HostDisk().MakeFolder(folder, name);
     }
-    int SetMode(const std::string& path, mode_t mode) override {
-        return Count() ? EIO : HostDisk().SetMode(path, mode);
+    int CreateFile(int folder, const std::string& name, int& handle) override {
+        handle = -1;
+        return Count() ? ENOSPC : HostDisk().CreateFile(folder, name, handle);
     }
-    int MakeFolder(const std::string& path) override {
-        return Count() ? ENOSPC : HostDisk().MakeFolder(path);
-    }
-    int WriteFile(const std::string& path, std::string_view bytes) override {
-        if (!Count() && !writes_fail) return HostDisk().WriteFile(path, bytes);
+    int Write(int handle, std::string_view bytes) override {
+        if (!Count() && !writes_fail) return HostDisk().Write(handle, bytes);
         // Half a file, as a full disk leaves it.
-        HostDisk().WriteFile(path, bytes.substr(0, bytes.size() / 2));
+        HostDisk().Write(handle, bytes.substr(0, bytes.size() / 2));
         return ENOSPC;
     }
-    int SyncFolder(const std::string& path) override {
-        return Count() ? EIO : HostDisk().SyncFolder(path);
+    int SetMode(int handle, mode_t mode) override {
+        return Count() ? EIO : HostDisk().SetMode(handle, mode);
     }
-    int Exchange(const std::string& a, const std::string& b) override {
+    int Sync(int handle) override { return Count() ? EIO : HostDisk().Sync(handle); }
+    int Exchange(int folder, const std::string& a, const std::string& b) override {
         if (Count()) return EIO;
-        return can_exchange_ ? HostDisk().Exchange(a, b) : EINVAL;
+        return can_exchange_ ? HostDisk().Exchange(folder, a, b) : EINVAL;
     }
-    int Rename(const std::string& from, const std::string& to) override {
-        return Count() ? EIO : HostDisk().Rename(from, to);
+    int Rename(int folder, const std::string& from, const std::string& to) override {
+        return Count() ? EIO : HostDisk().Rename(folder, from, to);
     }
-    int RemoveFile(const std::string& path) override {
-        return Count() ? EIO : HostDisk().RemoveFile(path);
+    int RemoveFile(int folder, const std::string& name) override {
+        return Count() ? EIO : HostDisk().RemoveFile(folder, name);
     }
-    int RemoveFolder(const std::string& path) override {
-        return Count() ? EIO : HostDisk().RemoveFolder(path);
+    int RemoveFolder(int folder, const std::string& name) override {
+        return Count() ? EIO : HostDisk().RemoveFolder(folder, name);
     }
-    int TryLock(const std::string& folder, int& handle) override {
-        handle = -1;
-        return Count() ? EIO : HostDisk().TryLock(folder, handle);
-    }
-    void Unlock(int handle) override { HostDisk().Unlock(handle); }
+    int TryLock(int folder) override { return Count() ? EIO : HostDisk().TryLock(folder); }
 
   private:
     // Counts a call; true when it is the one that fails.
@@ -126,7 +137,10 @@ bool HoldsNewSet(const DriveRoot& drive) {
 
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    HostDisk().List(folder, names);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -185,8 +199,10 @@ TEST(WriteDataSet, AnyFailingStepLeavesOneWholeSet) {
             const WriteOutcome outcome = WriteDataSet(drive.Path(), NewFiles(), disk);
             const std::string where =
                 "step " + std::to_string(step) + (can_exchange ? "" : " without exchange");
-            if (outcome.written) {
+            if (outcome.written || outcome.swapped) {
                 EXPECT_TRUE(HoldsNewSet(drive)) << where;
+                // A swap is written only where the last look found it.
+                EXPECT_EQ(outcome.written, outcome.errors.empty()) << where;
                 // Only trouble in removing the old set may leave it behind.
                 if (outcome.warnings.empty()) {
                     EXPECT_EQ(Names(drive.Path()),
@@ -219,7 +235,7 @@ TEST(WriteDataSet, AnyFailingStepOfAFirstWriteLeavesNoneOrAWholeSet) {
         const std::string drive = parent.Path() + "/new";
         FaultyDisk disk(step, FaultyDisk::Fault::Fail);
         const WriteOutcome outcome = WriteDataSet(drive, NewFiles(), disk);
-        if (outcome.written) {
+        if (outcome.written || outcome.swapped) {
             EXPECT_EQ(ReadHostFile(drive + "/vesk/vesk300i.dat"), NewFiles().index) << step;
         } else if (!outcome.errors.empty()) {
             // Only a drive root that could not be removed again stays, empty.
@@ -412,7 +428,7 @@ TEST(WriteDataSet, RefusesASetFolderThatIsAFileOrALink) {
     const WriteOutcome refused = WriteDataSet(linked.Path(), NewFiles(), HostDisk());
     EXPECT_FALSE(refused.written);
     ASSERT_EQ(refused.errors.size(), 1u);
-    EXPECT_NE(refused.errors[0].find("a link"), std::string::npos) << refused.errors[0];
+    EXPECT_NE(refused.errors[0].find("a symbolic link"), std::string::npos) << refused.errors[0];
     EXPECT_EQ(States(elsewhere), before);
     EXPECT_EQ(Names(linked.Path()), std::vector<std::string>{std::string(SetFolderLeaf)});
 }

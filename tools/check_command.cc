@@ -100,9 +100,10 @@ const char CheckHelp[] =
     "                       data files, record by record, and sums it up\n";
 
 int RunCheck(const Arguments& arguments) {
-    return RunOnDriveRoot(arguments, "check", [](FileServices& files, const std::string& drive) {
-        return CheckDataSet(files, drive, std::cout);
-    });
+    // The findings are the output; check reports nothing else.
+    return RunOnDriveRoot(arguments, "check",
+                          [](FileServices& files, const std::string& drive, std::ostream& out,
+                             std::ostream&) { return CheckDataSet(files, drive, out); });
 }
 
 int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& out) {

@@ -47,12 +47,12 @@ std::string DriveRootTrouble(const std::string& drive, bool made_when_missing) {
 }
 
 int RunOnDriveRoot(const Arguments& arguments, const char* command,
-                   const std::function<int(FileServices& files, const std::string& drive)>& work) {
+                   const std::function<SetWork>& work) {
     if (arguments.size() != 1) return BadUsage(std::string(command) + " takes DIR");
     const std::string& drive = arguments[0];
     if (const std::string why = DriveRootTrouble(drive, false); !why.empty()) return BadUsage(why);
     PosixFiles files(drive.c_str());
-    return OutputWritten(work(files, drive));
+    return OutputWritten(work(files, drive, std::cout, std::cerr));
 }
 
 int OutputWritten(int status) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,12 @@ int BadUsage(const std::string& why);
 std::string DriveRootTrouble(const std::string& drive, bool made_when_missing);
 
 // Runs `work` on the set under the one argument of `command`, a drive root
-// that exists, through the host's files, and ends it as OutputWritten does.
+// that exists, through the host's files, with standard output and standard
+// error; ends it as OutputWritten does.
+using SetWork = int(FileServices& files, const std::string& drive, std::ostream& out,
+                    std::ostream& report);
 int RunOnDriveRoot(const Arguments& arguments, const char* command,
-                   const std::function<int(FileServices& files, const std::string& drive)>& work);
+                   const std::function<SetWork>& work);
 
 // Ends a command that wrote to standard output: `status`, or 1 with a
 // message when the output cannot be written.

@@ -87,11 +87,7 @@ const char ListHelp[] =
     "  list DIR             writes every index record's quotation and author in\n"
     "                       the collection format; pack reads it back\n";
 
-int RunList(const Arguments& arguments) {
-    return RunOnDriveRoot(arguments, "list", [](FileServices& files, const std::string& drive) {
-        return ListDataSet(files, drive, std::cout, std::cerr);
-    });
-}
+int RunList(const Arguments& arguments) { return RunOnDriveRoot(arguments, "list", ListDataSet); }
 
 int ListDataSet(FileServices& files, const std::string& drive, std::ostream& out,
                 std::ostream& report) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/data_set.h"
 #include "tests/support/process.h"
+#include "tools/collection/collection_text.h"
 
 namespace {
 
@@ -82,6 +84,53 @@ TEST(VeskDataImport, FixturesImportedPackedAndShown) {
     const ProcessResult shown = RunProcess(Vesk300Path(), {.environment = {"VESK_DRIVE=" + root}});
     EXPECT_EQ(shown.exit_status, 0);
     EXPECT_EQ(shown.output.find("Runtime error"), std::string::npos) << shown.output;
+}
+
+// The documented pipe with --sample: entries of every file fill the set,
+// each file with about its share of the entries read, and the seed said
+// chooses the same again.
+TEST(VeskDataImport, PipedIntoPackSampleEveryFileHasItsShare) {
+    DriveRoot drive;
+    const std::vector<std::pair<std::string, int>> files = {{"A", 3000}, {"B", 1500}, {"C", 6000}};
+    std::string names;
+    for (const auto& [name, count] : files) {
+        std::string classic;
+        for (int i = 0; i < count; ++i) {
+            classic += "Quotation " + std::to_string(i) + " of file " + name +
+                       ", with words enough to take room.\n\t\t-- Writer " + name + "\n%\n";
+        }
+        const std::string path = drive.Path() + "/" + name + ".txt";
+        WriteHostFile(path, classic);
+        names += " '" + path + "'";
+    }
+    const std::string tool = VESK_DATA_PATH;
+    const std::string root = drive.Path() + "/set";
+    const auto pack = [&](const std::string& options) {
+        return ShellRun(drive, "'" + tool + "' import" + names + " 2>/dev/null | '" + tool +
+                                   "' pack --fit --sample " + options + " - '" + root + "'");
+    };
+    const ToolRun packed = pack("");
+    ASSERT_EQ(packed.result.exit_status, 0) << packed.errors;
+    const std::string says = " of 10500 entries at random to fill the set, with seed ";
+    const std::size_t said = packed.errors.find(says);
+    ASSERT_NE(said, std::string::npos) << packed.errors;
+    const std::size_t from = said + says.size();
+    const std::string seed = packed.errors.substr(from, packed.errors.find(' ', from) - from);
+    const std::string listing = VeskData(drive, {"list", root}).result.output;
+    const std::vector<CollectionEntry> entries = ParseCollection(listing);
+    ASSERT_GT(entries.size(), 2000u);
+    ASSERT_LT(entries.size(), 10500u);
+    for (const auto& [name, count] : files) {
+        const auto of_file = std::count_if(
+            entries.begin(), entries.end(),
+            [&](const CollectionEntry& entry) { return entry.author.text == "Writer " + name; });
+        EXPECT_NEAR(static_cast<double>(of_file) / static_cast<double>(entries.size()),
+                    count / 10500.0, 0.03)
+            << name << ": " << of_file << " of " << entries.size();
+    }
+    EXPECT_EQ(VeskData(drive, {"check", root}).result.exit_status, 0);
+    ASSERT_EQ(pack("--seed " + seed).result.exit_status, 0);
+    EXPECT_TRUE(VeskData(drive, {"list", root}).result.output == listing) << seed;
 }
 
 TEST(VeskDataImport, StandardInput) {

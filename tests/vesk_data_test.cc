@@ -20,7 +20,8 @@ ProcessResult VeskData(std::vector<std::string> arguments) {
 TEST(VeskData, HelpAndUsage) {
     const ProcessResult help = VeskData({"--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_NE(help.output.find("vesk-data pack [--fit] FILE... DIR"), std::string::npos);
+    EXPECT_NE(help.output.find("vesk-data pack [--fit] [--sample [--seed N]] FILE... DIR"),
+              std::string::npos);
     DriveRoot drive;
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -30,6 +31,10 @@ TEST(VeskData, HelpAndUsage) {
         {"pack", drive.Path()},
         {"pack", "--fit", drive.Path()},
         {"pack", "--fast", "quotes.txt", drive.Path()},
+        {"pack", "--seed", "1", "quotes.txt", drive.Path()},  // without --sample
+        {"pack", "--sample", "--seed", "x1", "quotes.txt", drive.Path()},
+        {"pack", "--sample", "--seed=18446744073709551616", "quotes.txt", drive.Path()},
+        {"pack", "--sample", "quotes.txt", "--seed"},
         {"list", drive.Path() + "/no-such-folder"},
         {"check", drive.Path() + "/no-such-folder"},
         {"pack", "quotes.txt", drive.Path() + "/no-such-folder/below"},

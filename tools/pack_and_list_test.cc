@@ -2,8 +2,10 @@
 // listings of damaged sets that go on.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "display/line_cut.h"
 #include "store/data_set_limits.h"
@@ -306,6 +308,66 @@ TEST(PackAndList, FitPacksTheEntriesThatFitAndSaysWhatItLeftOut) {
     const std::vector<CollectionEntry> listed = ParseCollection(List(drive.Path()).out);
     ASSERT_EQ(listed.size(), 10923u);
     EXPECT_EQ(listed.back().quotation.text, "Q010922xyzw");
+}
+
+// --sample fills the set with entries of every file, each about in its share,
+// and chooses the same again with the seed it says.
+TEST(PackAndList, SampleFillsTheSetFromEveryFileAndSaysItsSeed) {
+    DriveRoot drive;
+    const auto pack = [&drive](std::optional<std::uint64_t> seed) {
+        PackRequest request{{}, drive.Path(), true, true, seed};
+        for (const auto& [name, from, count] :
+             {std::tuple{"first.txt", 0, 12000}, std::tuple{"second.txt", 12000, 6000}}) {
+            request.files.push_back(drive.Path() + "/" + name);
+            WriteHostFile(request.files.back(), Numbered(from, count));
+        }
+        std::ostringstream out, report;
+        EXPECT_EQ(PackCollection(request, out, report), 0) << report.str();
+        return std::pair{report.str(), List(drive.Path()).out};
+    };
+    const auto [report, listing] = pack(7);
+    const std::vector<CollectionEntry> listed = ParseCollection(listing);
+    // As many as --fit packs in order, within a few.
+    EXPECT_GT(listed.size(), 10900u);
+    EXPECT_LE(listed.size(), 10923u);
+    long first = 0;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const long number = std::stol(listed[i].quotation.text.substr(1, 6));
+        if (number < 12000) ++first;
+        // In the order they were read.
+        if (i > 0) {
+            EXPECT_LT(std::stol(listed[i - 1].quotation.text.substr(1, 6)), number);
+        }
+    }
+    const long second = static_cast<long>(listed.size()) - first;
+    // Two thirds and one third of the entries read, and of the set.
+    EXPECT_NEAR(static_cast<double>(first) / static_cast<double>(listed.size()), 2.0 / 3, 0.03);
+    EXPECT_EQ(report, "chose " + std::to_string(listed.size()) +
+                          " of 18000 entries at random to fill the set, with seed 7 (--seed 7 "
+                          "chooses the same again):\n  " +
+                          drive.Path() + "/first.txt: " + std::to_string(first) +
+                          " of 12000 entries\n  " + drive.Path() +
+                          "/second.txt: " + std::to_string(second) + " of 6000 entries\n");
+    EXPECT_EQ(pack(7).second, listing);
+    EXPECT_NE(pack(8).second, listing);
+    // Without a seed, one is chosen and said; given again, it chooses alike.
+    const auto [unseeded_report, unseeded] = pack(std::nullopt);
+    const std::size_t at = unseeded_report.find("with seed ");
+    ASSERT_NE(at, std::string::npos) << unseeded_report;
+    const std::uint64_t said = std::stoull(unseeded_report.substr(at + 10));
+    EXPECT_EQ(pack(said).second, unseeded);
+}
+
+TEST(PackAndList, SampleOfACollectionThatFitsKeepsItAll) {
+    DriveRoot drive;
+    PackRequest request{{}, drive.Path(), false, true, 1};
+    request.files.push_back(drive.Path() + "/few.txt");
+    WriteHostFile(request.files.back(), Numbered(0, 100));
+    std::ostringstream out, report;
+    ASSERT_EQ(PackCollection(request, out, report), 0) << report.str();
+    EXPECT_EQ(report.str(), "all 100 entries fit the set: none had to be chosen\n");
+    EXPECT_EQ(List(drive.Path()).out, List(drive.Path()).out);
+    EXPECT_EQ(ParseCollection(List(drive.Path()).out).size(), 100u);
 }
 
 TEST(PackAndList, TheIndexEndsAtEntry65535) {

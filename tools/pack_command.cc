@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "tools/collection/line_reader.h"
 #include "tools/command.h"
@@ -13,7 +15,7 @@
 #include "tools/set/pack_loop.h"
 #include "tools/set/write_data_set.h"
 
-const char PackUsage[] = "[--fit] FILE... DIR";
+const char PackUsage[] = "[--fit] [--sample [--seed N]] FILE... DIR";
 
 const char PackHelp[] =
     "  pack FILE... DIR     writes the collection in the FILEs (\"-\" is standard\n"
@@ -22,22 +24,78 @@ const char PackHelp[] =
     "                       written when any entry is refused\n"
     "                       (FILE:LINE:COLUMN: reason)\n"
     "    --fit              packs the entries in order while they fit the set,\n"
-    "                       and says how many it left out from where on\n";
+    "                       and says how many it left out from where on\n"
+    "    --sample           (with or without --fit) chooses at random which\n"
+    "                       entries fill the set, so that each FILE has about\n"
+    "                       its share, and says the seed it chose with\n"
+    "    --seed N           chooses as --sample --seed N chose before\n";
+
+namespace {
+
+// A seed as --seed gives it: a decimal number below 2^64.
+bool SeedValue(const std::string& text, std::uint64_t& seed) {
+    if (text.empty() || text.size() > 20) return false;
+    seed = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (seed > (UINT64_MAX - digit) / 10) return false;
+        seed = seed * 10 + digit;
+    }
+    return true;
+}
+
+// How the entries were chosen: the seed, and each file's share.
+void ReportSample(const PackLoop& loop, std::ostream& report) {
+    const EntrySample& sample = *loop.Sample();
+    if (sample.Chosen() == sample.Offered()) {
+        report << "all " << Count(sample.Offered(), "entry", "entries")
+               << " fit the set: none had to be chosen\n";
+        return;
+    }
+    const std::string seed = std::to_string(sample.Seed());
+    report << "chose " << sample.Chosen() << " of " << sample.Offered()
+           << " entries at random to fill the set, with seed " << seed << " (--seed " << seed
+           << " chooses the same again):\n";
+    const std::vector<SourceShare> shares = sample.Shares();
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        report << "  " << loop.Names()[i] << ": " << shares[i].chosen << " of "
+               << Count(shares[i].offered, "entry", "entries") << '\n';
+    }
+}
+
+}  // namespace
 
 int RunPack(const Arguments& arguments) {
     PackRequest request;
     bool options = true;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (options && argument == "--") {
             options = false;
         } else if (options && argument == "--fit") {
             request.fit = true;
+        } else if (options && argument == "--sample") {
+            request.sample = true;
+        } else if (options && (argument == "--seed" || argument.starts_with("--seed="))) {
+            std::string value;
+            if (argument != "--seed") {
+                value = argument.substr(7);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            }
+            std::uint64_t seed = 0;
+            if (!SeedValue(value, seed)) {
+                return BadUsage("--seed takes a number from 0 to 18446744073709551615");
+            }
+            request.seed = seed;
         } else if (options && argument.size() > 1 && argument[0] == '-') {
             return BadUsage("unknown option " + argument);
         } else {
             request.files.push_back(argument);
         }
     }
+    if (request.seed && !request.sample) return BadUsage("--seed goes with --sample");
     if (request.files.size() < 2) return BadUsage("pack takes FILE... and DIR");
     request.drive = request.files.back();
     request.files.pop_back();
@@ -57,7 +115,9 @@ int RunPack(const Arguments& arguments) {
 
 int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& report,
                    SetDisk& disk) {
-    PackLoop loop(request.fit, report);
+    std::optional<std::uint64_t> seed;
+    if (request.sample) seed = request.seed ? *request.seed : RandomSeed();
+    PackLoop loop(request.fit, report, seed);
     for (const std::string& file : request.files) {
         const bool standard_input = file == "-";
         const std::string name = standard_input ? "(standard input)" : file;
@@ -71,6 +131,7 @@ int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& 
         if (!standard_input) close(fd);
         if (loop.Stopped()) break;
     }
+    loop.Finish();
     if (loop.Refusals() > 0 || loop.AnyUnreadable()) {
         report << "nothing written:";
         if (loop.Refusals() > 0) report << ' ' << Count(loop.Refusals(), "refusal", "refusals");
@@ -104,6 +165,7 @@ int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& 
         }
         return 1;
     }
+    if (loop.Sample() != nullptr) ReportSample(loop, report);
     if (loop.LeftOut() > 0) {
         report << loop.LeftOutFrom() << ": left out " << Count(loop.LeftOut(), "entry", "entries")
                << " from here on: " << loop.LeftOutWhy() << '\n';

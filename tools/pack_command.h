@@ -1,7 +1,7 @@
 // vesk-data pack: collection text files into one set of data files under a
 // drive root.
 //
-// RunPack takes [--fit] FILE... DIR ("--" ends the options); DIR must be a
+// RunPack takes [--fit] [--sample [--seed N]] FILE... DIR ("--" ends the options); DIR must be a
 // folder, or missing in a folder that exists. PackCollection does the work:
 //
 // Reads the files in order ("-" is standard input, named "(standard input)")
@@ -14,21 +14,26 @@
 // no room, or the 65,536th, is refused and ends the reading: nothing is
 // written. With `fit`, the entries are packed in order while they fit; the
 // rest are read only to be counted, and `report` says how many were left out
-// from which FILE:LINE on.
+// from which FILE:LINE on. With `sample`, the entries that fill the set are
+// chosen at random from all those read (tools/set/pack_sample.h), with the
+// seed given or a random one, and `report` says the seed and how many of
+// each file's entries were chosen.
 //
 // Returns 0 when the set was written, 1 when nothing was (refusals, a file
 // that cannot be read, a failed write). A pack stopped by SIGINT, SIGTERM or
 // SIGHUP before the set was replaced says so and ends by that signal.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/command.h"
 #include "tools/set/set_disk.h"
 
-// The command's row: "pack [--fit] FILE... DIR".
+// The command's row: "pack [--fit] [--sample [--seed N]] FILE... DIR".
 extern const char PackUsage[];
 extern const char PackHelp[];
 int RunPack(const Arguments& arguments);
@@ -37,6 +42,8 @@ struct PackRequest {
     std::vector<std::string> files;  // "-" for standard input
     std::string drive;
     bool fit = false;
+    bool sample = false;                // implies fit
+    std::optional<std::uint64_t> seed;  // of the sample; by default a random one
 };
 
 int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& report,

@@ -115,6 +115,22 @@ bool Refused(const std::vector<Trouble>& troubles, std::size_t from) {
     return false;
 }
 
+// Every trouble of `entry`, and its author coded unless `author_known`;
+// false when one of them is a refusal.
+bool Checked(const CollectionEntry& entry, bool author_known, std::string& coded_author,
+             std::vector<Trouble>& troubles) {
+    const std::size_t before = troubles.size();
+    CheckCharacters(entry.quotation, troubles);
+    CheckCharacters(entry.author, troubles);
+    CheckQuotation(entry, troubles);
+    if ((author_known || CodeAuthor(entry, coded_author, troubles)) &&
+        WiderThanAuthorField(entry.author.characters)) {
+        troubles.push_back(WideAuthor("author", entry.author.characters, entry.author_line));
+    }
+    CheckLayout(entry, troubles);
+    return !Refused(troubles, before);
+}
+
 }  // namespace
 
 long DataSetBuilder::TextFile::Known(const std::string& text) const {
@@ -148,32 +164,40 @@ long DataSetBuilder::Store(TextFile& file, const std::string& text, const std::s
 }
 
 EntryOutcome DataSetBuilder::Add(const CollectionEntry& entry, std::vector<Trouble>& troubles) {
-    const std::size_t before = troubles.size();
-    CheckCharacters(entry.quotation, troubles);
-    CheckCharacters(entry.author, troubles);
-    CheckQuotation(entry, troubles);
-    long author_start = entry.author.whole ? authors_.Known(entry.author.text) : -1;
+    const long author_start = entry.author.whole ? authors_.Known(entry.author.text) : -1;
     std::string author;
-    if ((author_start >= 0 || CodeAuthor(entry, author, troubles)) &&
-        WiderThanAuthorField(entry.author.characters)) {
-        troubles.push_back(WideAuthor("author", entry.author.characters, entry.author_line));
-    }
-    CheckLayout(entry, troubles);
-    if (Refused(troubles, before)) return EntryOutcome::Refused;
+    if (!Checked(entry, author_start >= 0, author, troubles)) return EntryOutcome::Refused;
+    return LayOut(entry.quotation.text, entry.author.text, author_start, author, entry.first_line,
+                  entry.author_line != 0 ? entry.author_line : entry.first_line);
+}
 
+bool DataSetBuilder::Check(const CollectionEntry& entry, std::vector<Trouble>& troubles) {
+    std::string author;
+    return Checked(entry, false, author, troubles);
+}
+
+EntryOutcome DataSetBuilder::Lay(const std::string& quotation, const std::string& author,
+                                 int first_line, int author_line) {
+    const long author_start = authors_.Known(author);
+    return LayOut(quotation, author, author_start,
+                  author_start >= 0 ? std::string() : MinimalCoding(author), first_line,
+                  author_line);
+}
+
+EntryOutcome DataSetBuilder::LayOut(const std::string& quotation, const std::string& author,
+                                    long author_start, const std::string& coded_author,
+                                    int first_line, int author_line) {
     if (summary_.entries == MaxIndexRecords) {
-        no_room_ = IndexFull(entry.first_line);
+        no_room_ = IndexFull(first_line);
         return EntryOutcome::NoRoom;
     }
-    const std::string& quotation = entry.quotation.text;
-    const int author_line = entry.author_line != 0 ? entry.author_line : entry.first_line;
     long quote_start = quotations_.Known(quotation);
-    if (!Fits(quotations_, quote_start, "quotation", entry.first_line) ||
+    if (!Fits(quotations_, quote_start, "quotation", first_line) ||
         !Fits(authors_, author_start, "author", author_line)) {
         return EntryOutcome::NoRoom;
     }
     if (quote_start < 0) quote_start = Store(quotations_, quotation, StoredQuotation(quotation));
-    if (author_start < 0) author_start = Store(authors_, entry.author.text, author);
+    if (author_start < 0) author_start = Store(authors_, author, coded_author);
     AppendIndexRecord(
         index_, {static_cast<std::int16_t>(quote_start), static_cast<std::int16_t>(author_start)});
     ++summary_.entries;

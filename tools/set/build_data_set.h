@@ -50,6 +50,13 @@ class DataSetBuilder {
     // `troubles`: refusals (when Refused) and lesser ones, the warnings.
     // NoRoom: NoRoomReason() says why.
     EntryOutcome Add(const CollectionEntry& entry, std::vector<Trouble>& troubles);
+    // Checks an entry as Add does, laying nothing out: its troubles are
+    // appended to `troubles`; false when it is refused.
+    static bool Check(const CollectionEntry& entry, std::vector<Trouble>& troubles);
+    // Lays out the texts of an entry that Check took, as Add does: Packed or
+    // NoRoom. `first_line` and `author_line` place a NoRoomReason.
+    EntryOutcome Lay(const std::string& quotation, const std::string& author, int first_line,
+                     int author_line);
     // Why the last entry found no room, at the line of the text that did not
     // fit.
     const Trouble& NoRoomReason() const { return no_room_; }
@@ -73,6 +80,10 @@ class DataSetBuilder {
     // Whether a text whose start is `known` (-1 for a new text) finds room.
     bool Fits(const TextFile& file, long known, const char* what, int line);
     long Store(TextFile& file, const std::string& text, const std::string& stored);
+    // Lays out texts already checked; `author_start` is the author's start
+    // when it is stored already (else -1, and `coded_author` its stored form).
+    EntryOutcome LayOut(const std::string& quotation, const std::string& author, long author_start,
+                        const std::string& coded_author, int first_line, int author_line);
 
     TextFile quotations_{QuotationRecordSize, {}, {}};
     TextFile authors_{AuthorRecordSize, {}, {}};

@@ -7,8 +7,20 @@
 
 #include "store/data_set_limits.h"
 
+PackLoop::PackLoop(bool fit, std::ostream& report, std::optional<std::uint64_t> sample_seed)
+    : fit_(fit || sample_seed.has_value()), report_(report) {
+    if (sample_seed) sample_.emplace(*sample_seed);
+}
+
+void PackLoop::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (sample_) sample_->LayOut(builder_);
+}
+
 void PackLoop::Read(const std::string& name, LineReader& lines) {
     name_ = name;
+    names_.push_back(name);
     CollectionParser parser;
     std::string_view line;
     long more = 0;
@@ -28,7 +40,8 @@ void PackLoop::Unreadable(const std::string& name, int error) {
 }
 
 bool PackLoop::Packable() const {
-    return refusals_ == 0 && !unreadable_ && builder_.Summary().entries > 0;
+    const long entries = sample_ ? sample_->Chosen() : builder_.Summary().entries;
+    return refusals_ == 0 && !unreadable_ && entries > 0;
 }
 
 void PackLoop::Take(const CollectionEntry& entry) {
@@ -46,6 +59,11 @@ void PackLoop::Take(const CollectionEntry& entry) {
         return;
     }
     troubles_.clear();
+    if (sample_) {
+        if (DataSetBuilder::Check(entry, troubles_)) sample_->Offer(entry, names_.size() - 1);
+        Print(troubles_);
+        return;
+    }
     const EntryOutcome outcome = builder_.Add(entry, troubles_);
     Print(troubles_);
     if (outcome != EntryOutcome::NoRoom) return;

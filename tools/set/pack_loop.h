@@ -13,10 +13,15 @@
 // A set has room for only so much. Without `fit`, the 65,536th entry read,
 // or the first entry that finds no room, is refused and ends the reading.
 // With `fit`, the entries are packed in order while they fit; the rest are
-// read only to be counted (LeftOut).
+// read only to be counted (LeftOut). With a sample's seed (fit is then
+// implied), the entries that fill the set are chosen at random among all
+// those read (tools/set/pack_sample.h) and laid out by Finish, in the order
+// they were read.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,15 +29,23 @@
 #include "tools/collection/line_reader.h"
 #include "tools/set/build_data_set.h"
 #include "tools/set/data_set_files.h"
+#include "tools/set/pack_sample.h"
 
 class PackLoop {
   public:
-    PackLoop(bool fit, std::ostream& report) : fit_(fit), report_(report) {}
+    PackLoop(bool fit, std::ostream& report, std::optional<std::uint64_t> sample_seed = {});
 
     // Reads the text that `lines` give, named `name` in the report.
     void Read(const std::string& name, LineReader& lines);
     // A text that cannot be read at all: its name and the errno.
     void Unreadable(const std::string& name, int error);
+
+    // After the last text: lays out the entries a sample chose.
+    void Finish();
+    // The sample, when there is one, and the names of the texts read, in the
+    // order of its sources.
+    const EntrySample* Sample() const { return sample_ ? &*sample_ : nullptr; }
+    const std::vector<std::string>& Names() const { return names_; }
 
     // True once an entry ended the reading: texts after it are not read.
     bool Stopped() const { return stopped_; }
@@ -62,8 +75,11 @@ class PackLoop {
     bool fit_;
     std::ostream& report_;
     DataSetBuilder builder_;
-    std::string name_;               // of the text being read
-    std::vector<Trouble> troubles_;  // of the entry being taken
+    std::optional<EntrySample> sample_;
+    bool finished_ = false;
+    std::vector<std::string> names_;  // of the texts read
+    std::string name_;                // of the text being read
+    std::vector<Trouble> troubles_;   // of the entry being taken
     long entries_read_ = 0;
     long refusals_ = 0;
     bool unreadable_ = false;

@@ -62,7 +62,7 @@ TEST(PackMemory, HostileInputsWithin100MB) {
         {"50 MB of empty lines", std::string(50u << 20, '\n'), "", 1,
          "nothing written: the collection holds no entries"},
         {"one line of 20 MB", std::string(Megabytes20, 'x'), "", 1,
-         "quotation of 20971520 characters"},
+         "hostile.txt:1: a line of more than 1021 bytes"},
         {"20 MB of short entries", Repeated("q\n%\n", Megabytes20), "", 1,
          ":131071: entry 65536: a set holds at most 65535 entries"},
         {"20 MB of separators", Repeated("%\n", Megabytes20), "", 1, "holds no entries"},

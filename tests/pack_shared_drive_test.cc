@@ -24,6 +24,7 @@
 #include "tests/support/as_nobody.h"
 #include "tests/support/child.h"
 #include "tests/support/data_set.h"
+#include "tests/support/emulation.h"
 #include "tests/support/refuse_exchange.h"
 #include "tests/support/root_only.h"
 
@@ -275,6 +276,7 @@ TEST(PackSharedDrive, NamesChangedBetweenAnyTwoStepsLeadNowhereElse) {
     SKIP_UNLESS_ROOT("change the names of a shared folder as another user while root packs");
     const std::vector<std::string> new_bytes = NewSetBytes();
     for (bool exchange : {true, false}) {
+        if (!exchange && UnderEmulator()) break;  // no filter to refuse it: skipped below
         long steps = 0;
         {
             Scene scene(new_bytes);
@@ -282,7 +284,6 @@ TEST(PackSharedDrive, NamesChangedBetweenAnyTwoStepsLeadNowhereElse) {
             const std::vector<Tree> outside = scene.Outside();
             const PackRun clean = scene.Pack(
                 exchange, 0, [](pid_t) {}, log);
-            if (clean.status == 126) GTEST_SKIP() << "no seccomp filter to refuse the exchange";
             ASSERT_EQ(clean.status, 0) << clean.errors;
             ExpectHonest(scene, clean, outside, "no change");
             const std::string lines = ReadHostFile(log);
@@ -315,6 +316,8 @@ TEST(PackSharedDrive, NamesChangedBetweenAnyTwoStepsLeadNowhereElse) {
         EXPECT_GT(written, 0);
         EXPECT_GT(refused, 0);
     }
+    SKIP_UNDER_EMULATOR("which installs no seccomp filter, no file system refuses the exchange")
+        << " (packs with the exchange refused not tried)";
 }
 
 // A lock on the drive root that another process holds: pack says at once

@@ -141,6 +141,27 @@ TEST(VeskData, BundledCollectionIsWhatVesk300Reads) {
     EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
 }
 
+// One line that never ends: pack refuses it as soon as it is longer than
+// any entry can be, and ends.
+TEST(VeskData, PackOfALineThatNeverEndsEndsAtOnce) {
+    DriveRoot base;
+    base.RemoveVesk();
+    const std::string errors = base.Path() + "/errors.txt";
+    const ProcessResult packed = RunProcess(
+        VESK_DATA_PATH,
+        {.arguments = {"pack", "/dev/zero", base.Path() + "/drive"}, .in_child = [&errors] {
+             alarm(20);  // a watchdog, not a measure
+             dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+         }});
+    EXPECT_EQ(packed.signal, 0) << "it did not end by itself";
+    EXPECT_EQ(packed.exit_status, 1);
+    EXPECT_EQ(ReadHostFile(errors),
+              "/dev/zero:1: a line of more than 1021 bytes, longer than any entry can be; the "
+              "rest is not read\nnothing written: 1 refusal\n");
+    struct stat info {};
+    EXPECT_NE(stat((base.Path() + "/drive").c_str(), &info), 0) << "nothing made";
+}
+
 // A refused pack writes nothing, not even the drive root it would have made.
 TEST(VeskData, ARefusedPackLeavesNoNewFolder) {
     DriveRoot base;

@@ -115,7 +115,7 @@ int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& ou
             << " cannot be opened as vesk300 opens it: " << DescribeStatus(status) << '\n';
         ++findings, ++broken;
     });
-    const std::uint32_t records = walk.Records();
+    const std::uint64_t records = walk.Records();
     if (walk.IsOpen(DataFileRole::Index)) {
         if (const auto trouble = IndexSizeTrouble(records)) {
             out << "index file: rule 2: " << trouble->text << '\n';

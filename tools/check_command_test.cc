@@ -257,23 +257,35 @@ TEST(CheckDataSet, AFailureAtAnyNeededByteIsAFinding) {
 // Records from 65,535 on are never drawn: check says so once and reads no
 // further, however large the index.
 TEST(CheckDataSet, StopsAtTheLastRecordThatCanBeDrawn) {
-    DataSet set;
-    set.Add("Zero everywhere.", "Nobody");
-    MemoryFiles files;
-    AddToMemory(set, files);
-    MemoryFile& index = File(files, DataFileRole::Index);
-    index.bytes.clear();
-    index.hole = 2ULL << 30;  // 2 GiB of records pointing at record 0
-    const Checked checked = Check(files);
-    EXPECT_EQ(checked.status, 1);
-    EXPECT_NE(checked.output.find("index file: rule 2: it holds 536870912 whole records"),
-              std::string::npos)
-        << checked.output;
-    EXPECT_LE(index.highest_byte_read, 65535u * 4 + ReadBlockSize);
-    EXPECT_GE(index.highest_byte_read, 65535u * 4);
-    EXPECT_NE(checked.output.find("findings: 1 (1 broken rule, 0 lesser troubles)\n"),
-              std::string::npos)
-        << checked.output;
+    // Index sizes whose record counts, cut to 32 bits, would read as 0 and
+    // as 199: rule 2 all the same.
+    const std::pair<std::uint64_t, const char*> sizes[] = {
+        {2ULL << 30, "536870912"},
+        {(16ULL << 30) + 796, "4294967495"},
+        {1ULL << 40, "274877906944"},
+    };
+    for (const auto& [bytes, records] : sizes) {
+        DataSet set;
+        set.Add("Zero everywhere.", "Nobody");
+        MemoryFiles files;
+        AddToMemory(set, files);
+        MemoryFile& index = File(files, DataFileRole::Index);
+        index.bytes.clear();
+        index.hole = bytes;  // records pointing at record 0
+        const Checked checked = Check(files);
+        EXPECT_EQ(checked.status, 1) << bytes;
+        EXPECT_NE(checked.output.find(std::string("index file: rule 2: it holds ") + records +
+                                      " whole records"),
+                  std::string::npos)
+            << checked.output;
+        EXPECT_NE(checked.output.find(std::string("records: ") + records + "\n"), std::string::npos)
+            << checked.output;
+        EXPECT_LE(index.highest_byte_read, 65535u * 4 + ReadBlockSize) << bytes;
+        EXPECT_GE(index.highest_byte_read, 65535u * 4) << bytes;
+        EXPECT_NE(checked.output.find("findings: 1 (1 broken rule, 0 lesser troubles)\n"),
+                  std::string::npos)
+            << checked.output;
+    }
 }
 
 TEST(CheckDataSet, FindsTheSetOnTheHostUnderUpperCaseNames) {

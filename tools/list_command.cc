@@ -22,7 +22,13 @@ class Lister {
         : walk_(walk), out_(out), report_(report) {}
 
     bool List() {
-        const std::uint32_t records = walk_.Records();
+        const std::uint64_t records = walk_.Records();
+        if (records == 0) {
+            report_ << "index file: it holds no whole record, so there is nothing to list "
+                       "(vesk300 stops on it with code "
+                    << ShortRead << ")\n";
+            return false;
+        }
         if (records > MaxIndexRecords) {
             report_ << "index file: records from " << MaxIndexRecords << " to " << records - 1
                     << " are never drawn, and are not listed\n";

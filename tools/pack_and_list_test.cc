@@ -239,6 +239,28 @@ TEST(PackAndList, EachRefusalNamesFileAndLineAndChangesNothing) {
     }
 }
 
+// No entry that can be stored has a line longer than 1,021 bytes (255
+// characters, each written as an escape, and a CR): such a line ends the
+// reading at once, with or without --fit, however long it would run on.
+TEST(PackAndList, ALineLongerThanAnyEntryCanBeEndsTheReading) {
+    std::string escaped;
+    for (int i = 0; i < MaxQuotationBytes; ++i) escaped += i % 2 == 0 ? "\\x41" : "\\x20";
+    DriveRoot drive;
+    const Packed longest = Pack(drive, escaped + "\r\n-- A\n");
+    EXPECT_EQ(longest.status, 0) << longest.report;
+    EXPECT_EQ(longest.report, "");
+    for (bool fit : {false, true}) {
+        const std::string over = "ok\n%\n" + escaped + "xy\n%\nbad\tline\n";
+        const Packed refused = PackFiles(drive, {{"long.txt", over}}, fit);
+        EXPECT_EQ(refused.status, 1) << fit;
+        EXPECT_EQ(refused.report, drive.Path() +
+                                      "/long.txt:3: a line of more than 1021 bytes, longer than "
+                                      "any entry can be; the rest is not read\n"
+                                      "nothing written: 1 refusal\n")
+            << fit;
+    }
+}
+
 TEST(PackAndList, EveryRefusalIsReportedAtOnce) {
     DriveRoot drive;
     const Packed packed =
@@ -486,19 +508,45 @@ TEST(PackAndList, ListReportsAFailureAtAnyByte) {
 // Records from 65,535 on are never drawn: list says so once and stops there,
 // however large the index.
 TEST(PackAndList, ListStopsAtTheLastRecordThatCanBeDrawn) {
-    DataSet set;
-    set.Add("Zero", "Nobody");
-    MemoryFiles files;
-    AddToMemory(set, files);
-    MemoryFile& index = *files.Find(DataFileDosName(DataFileRole::Index));
-    index.bytes.clear();
-    index.hole = 2ULL << 30;
-    const Listed listed = List(files, "DIR");
-    EXPECT_EQ(listed.status, 1);
-    EXPECT_EQ(listed.report,
-              "index file: records from 65535 to 536870911 are never drawn, and are not listed\n");
-    EXPECT_EQ(ParseCollection(listed.out).size(), 65535u);
-    EXPECT_LE(index.highest_byte_read, 65535u * 4 + ReadBlockSize);
+    // Index sizes whose record counts, cut to 32 bits, would read as 0 and
+    // as 199.
+    const std::pair<std::uint64_t, const char*> sizes[] = {
+        {2ULL << 30, "536870911"},
+        {(16ULL << 30) + 796, "4294967494"},
+        {1ULL << 40, "274877906943"},
+    };
+    for (const auto& [bytes, last] : sizes) {
+        DataSet set;
+        set.Add("Zero", "Nobody");
+        MemoryFiles files;
+        AddToMemory(set, files);
+        MemoryFile& index = *files.Find(DataFileDosName(DataFileRole::Index));
+        index.bytes.clear();
+        index.hole = bytes;
+        const Listed listed = List(files, "DIR");
+        EXPECT_EQ(listed.status, 1) << bytes;
+        EXPECT_EQ(listed.report, std::string("index file: records from 65535 to ") + last +
+                                     " are never drawn, and are not listed\n");
+        EXPECT_EQ(ParseCollection(listed.out).size(), 65535u) << bytes;
+        EXPECT_LE(index.highest_byte_read, 65535u * 4 + ReadBlockSize) << bytes;
+    }
+}
+
+// An index without one whole record has nothing to list: list says so and
+// exits with 1, as vesk300 stops on it.
+TEST(PackAndList, ListOfAnIndexWithoutAWholeRecordSaysSo) {
+    for (const std::string& index : {std::string(), std::string("\0\0\0", 3)}) {
+        DataSet set;
+        set.Add("Never listed", "Nobody");
+        set.index = index;
+        const Listed listed = List(set);
+        EXPECT_EQ(listed.status, 1) << index.size();
+        EXPECT_EQ(listed.out, "");
+        EXPECT_EQ(listed.report,
+                  "index file: it holds no whole record, so there is nothing to "
+                  "list (vesk300 stops on it with code 100)\n")
+            << index.size();
+    }
 }
 
 }  // namespace

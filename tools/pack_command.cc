@@ -13,6 +13,7 @@
 #include "tools/command.h"
 #include "tools/set/interrupts.h"
 #include "tools/set/pack_loop.h"
+#include "tools/set/set_rules.h"
 #include "tools/set/write_data_set.h"
 
 const char PackUsage[] = "[--fit] [--sample [--seed N]] FILE... DIR";
@@ -126,7 +127,7 @@ int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& 
             loop.Unreadable(name, errno);
             continue;
         }
-        LineReader lines(fd);
+        LineReader lines(fd, MaxEntryLineBytes);
         loop.Read(name, lines);
         if (!standard_input) close(fd);
         if (loop.Stopped()) break;

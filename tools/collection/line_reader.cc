@@ -18,10 +18,17 @@ std::string_view WithoutCr(std::string_view line) {
 
 // A read takes at most MaxHeldLineBytes, so that a line that lies whole in
 // what one read gave is never too long to hand over.
-LineReader::LineReader(int fd) : fd_(fd), buffer_(MaxHeldLineBytes, '\0'), data_(buffer_.data()) {}
+LineReader::LineReader(int fd, std::size_t longest)
+    : fd_(fd), longest_(longest), buffer_(MaxHeldLineBytes, '\0'), data_(buffer_.data()) {}
 
-LineReader::LineReader(std::string_view text)
-    : at_end_(true), data_(text.data()), end_(text.size()) {}
+LineReader::LineReader(std::string_view text, std::size_t longest)
+    : longest_(longest), at_end_(true), data_(text.data()), end_(text.size()) {}
+
+bool LineReader::EndTooLong() {
+    too_long_ = at_end_ = true;
+    begin_ = end_ = 0;
+    return false;
+}
 
 bool LineReader::Fill() {
     begin_ = end_ = 0;
@@ -42,6 +49,7 @@ bool LineReader::Next(std::string_view& line, long& more) {
     line_.clear();
     more = 0;
     bool started = false;
+    std::size_t length = 0;  // of the line so far
     for (;;) {
         if (begin_ == end_ && (at_end_ || !Fill())) {
             line = line_;
@@ -52,6 +60,8 @@ bool LineReader::Next(std::string_view& line, long& more) {
         const auto* newline = static_cast<const char*>(std::memchr(from, '\n', available));
         const std::size_t piece =
             newline != nullptr ? static_cast<std::size_t>(newline - from) : available;
+        length += piece;
+        if (length > longest_) return EndTooLong();
         if (!started && (newline != nullptr || at_end_)) {
             // The whole line lies in what is held: handed over where it lies.
             begin_ += piece + (newline != nullptr ? 1 : 0);

@@ -88,8 +88,7 @@ void DataSetReader::Open() {
                     code != 0) {
                     state.open = Fail(code);
                 } else {
-                    state.records = static_cast<std::uint32_t>(
-                        state.bytes / static_cast<std::uint64_t>(RecordSizes[i]));
+                    state.records = state.bytes / static_cast<std::uint64_t>(RecordSizes[i]);
                 }
             }
             failed |= !state.open.Ok();
@@ -102,10 +101,10 @@ IoStatus DataSetReader::ReadIndex(std::uint32_t record, IndexRecord& entry) {
     DataFile& index = File(DataFileRole::Index);
     IoStatus status = Success();
     if (!index_positioned_ || record != next_index_) {
-        const std::uint32_t records = State(DataFileRole::Index).records;
-        const std::uint32_t span = record < records ? records - record : 1;
+        const std::uint64_t records = State(DataFileRole::Index).records;
+        const std::uint64_t span = record < records ? records - record : 1;
         status = SeekRecord(index, static_cast<std::int32_t>(record),
-                            static_cast<int>(std::min<std::uint32_t>(span, 1u << 20)));
+                            static_cast<int>(std::min<std::uint64_t>(span, 1u << 20)));
         index_positioned_ = status.Ok();
     }
     if (status.Ok()) status = ReadRecord(index);

@@ -21,7 +21,7 @@
 struct SetFileState {
     IoStatus open;              // the outcome of the open
     std::uint64_t bytes = 0;    // the file's size, once open
-    std::uint32_t records = 0;  // whole records, once open
+    std::uint64_t records = 0;  // whole records, once open
 };
 
 class DataSetReader {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "store/data_set_limits.h"
+#include "tools/set/set_rules.h"
 
 PackLoop::PackLoop(bool fit, std::ostream& report, std::optional<std::uint64_t> sample_seed)
     : fit_(fit || sample_seed.has_value()), report_(report) {
@@ -29,6 +30,9 @@ void PackLoop::Read(const std::string& name, LineReader& lines) {
     }
     if (lines.Error() != 0) {
         Unreadable(parser.Lines() > 0 ? parser.Lines() + 1 : 0, lines.Error());
+    } else if (lines.TooLong()) {
+        Refuse(LineTooLong(parser.Lines() + 1));
+        stopped_ = true;
     } else if (!stopped_ && parser.End()) {
         Take(parser.Entry());
     }
@@ -113,7 +117,7 @@ void PackLoop::Unreadable(int line, int error) {
 PackedText PackText(std::string_view text, bool fit, const std::string& name) {
     std::ostringstream report;
     PackLoop loop(fit, report);
-    LineReader lines(text);
+    LineReader lines(text, MaxEntryLineBytes);
     loop.Read(name, lines);
     PackedText packed;
     packed.packable = loop.Packable();

@@ -17,6 +17,11 @@
 // implied), the entries that fill the set are chosen at random among all
 // those read (tools/set/pack_sample.h) and laid out by Finish, in the order
 // they were read.
+//
+// No entry that can be stored has a line longer than MaxEntryLineBytes: read
+// through a LineReader given that length, such a line is refused at once,
+// with or without `fit`, and ends the reading, so that an input that never
+// ends its line (/dev/zero) ends all the same.
 #pragma once
 
 #include <cstdint>

@@ -45,10 +45,10 @@ std::string Quoted(std::string_view text) { return '"' + EscapeText(text) + '"';
 
 }  // namespace
 
-std::optional<Trouble> IndexSizeTrouble(std::uint32_t records) {
+std::optional<Trouble> IndexSizeTrouble(std::uint64_t records) {
     if (records > 0 && records <= MaxIndexRecords) return std::nullopt;
     return Trouble{"2", false, 0, 0,
-                   "it holds " + Number(records) + " whole records; " +
+                   "it holds " + std::to_string(records) + " whole records; " +
                        (records == 0 ? "vesk300 needs at least one"
                                      : "only the low 16 bits of the count take part in the "
                                        "choice, so records from " +
@@ -61,13 +61,13 @@ Trouble IndexFull(int line) {
     return {"2", false, line, 0, "a set holds at most " + Number(MaxIndexRecords) + " entries"};
 }
 
-std::optional<Trouble> StartTrouble(const char* field, std::int16_t start, std::uint32_t records,
+std::optional<Trouble> StartTrouble(const char* field, std::int16_t start, std::uint64_t records,
                                     DataFileRole file) {
-    if (start >= 0 && static_cast<std::uint32_t>(start) < records) return std::nullopt;
+    if (start >= 0 && static_cast<std::uint64_t>(start) < records) return std::nullopt;
     return Trouble{"3", false, 0, 0,
                    std::string(field) + " " + Number(start) +
                        (start < 0 ? " is negative"
-                                  : " is not below the " + Number(records) +
+                                  : " is not below the " + std::to_string(records) +
                                         " whole records of the " + SetFileRole(file))};
 }
 
@@ -75,6 +75,12 @@ Trouble TextFileFull(const char* what, int record_size, int line) {
     return {"3", false, line, 0,
             std::string("the ") + what + " file is full: a new " + what +
                 " must start within records 0 to " + StartRange(record_size)};
+}
+
+Trouble LineTooLong(int line) {
+    return {"4", false, line, 0,
+            "a line of more than " + std::to_string(MaxEntryLineBytes) +
+                " bytes, longer than any entry can be; the rest is not read"};
 }
 
 std::optional<Trouble> QuotationLengthTrouble(long characters, int line) {

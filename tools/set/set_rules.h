@@ -23,6 +23,7 @@
 // and "layout", a warning for lines that look meant otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,7 +48,7 @@ struct Trouble {
 
 // 2: the index holds 1 to 65,535 whole records. What is wrong with an index
 // of `records` records, or nothing.
-std::optional<Trouble> IndexSizeTrouble(std::uint32_t records);
+std::optional<Trouble> IndexSizeTrouble(std::uint64_t records);
 // The entry, at `line`, that would be index record 65,536.
 Trouble IndexFull(int line);
 
@@ -55,14 +56,18 @@ Trouble IndexFull(int line);
 constexpr bool StartFits(long start) { return start >= 0 && start <= MaxStartRecord; }
 // What is wrong with a start `start` of a file of `records` whole records,
 // as index field `field` ("QuoteStart") holds it, or nothing.
-std::optional<Trouble> StartTrouble(const char* field, std::int16_t start, std::uint32_t records,
+std::optional<Trouble> StartTrouble(const char* field, std::int16_t start, std::uint64_t records,
                                     DataFileRole file);
 // The text, at `line`, that would start past record 32,767 of its file
 // ("quotation" or "author", of `record_size`-byte records).
 Trouble TextFileFull(const char* what, int record_size, int line);
 
-// 4: the length of a text. A quotation of `characters` characters where more
-// than 255 are, at `line`.
+// 4: the length of a text. No line of an entry that keeps it is longer than
+// a quotation of 255 characters, each written as an escape ("\xHH"), and the
+// CR of a CR LF; the line at `line` is.
+inline constexpr std::size_t MaxEntryLineBytes = 4 * MaxQuotationBytes + 1;
+Trouble LineTooLong(int line);
+// A quotation of `characters` characters where more than 255 are, at `line`.
 std::optional<Trouble> QuotationLengthTrouble(long characters, int line = 0);
 // The bytes an author takes once coded, and whether that fits.
 long CodedAuthorBytes(std::string_view author);

@@ -10,11 +10,13 @@
 
 SetWalk::SetWalk(FileServices& files) : set_(files) { set_.Open(); }
 
-std::uint32_t SetWalk::Records() const {
+std::uint64_t SetWalk::Records() const {
     return IsOpen(DataFileRole::Index) ? State(DataFileRole::Index).records : 0;
 }
 
-std::uint32_t SetWalk::Drawn() const { return std::min<std::uint32_t>(Records(), MaxIndexRecords); }
+std::uint32_t SetWalk::Drawn() const {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(Records(), MaxIndexRecords));
+}
 
 const StoredText& SetWalk::Text(DataFileRole file, std::int16_t start) {
     auto [at, fresh] = texts_[TextFile(file)].try_emplace(start);

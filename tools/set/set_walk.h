@@ -50,7 +50,7 @@ class SetWalk {
 
     // The whole records of the index file (0 where it did not open), and
     // those of them that can be drawn.
-    std::uint32_t Records() const;
+    std::uint64_t Records() const;
     std::uint32_t Drawn() const;
     // Calls visit(record, status, entry) for records 0 to Drawn() - 1 in
     // order; `entry` holds the record where `status` is Ok().

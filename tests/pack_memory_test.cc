@@ -67,6 +67,8 @@ TEST(PackMemory, HostileInputsWithin100MB) {
          ":131071: entry 65536: a set holds at most 65535 entries"},
         {"20 MB of separators", Repeated("%\n", Megabytes20), "", 1, "holds no entries"},
         {"20 MB of distinct entries", ManyEntries(Megabytes20), "--fit", 0, "entries from here on"},
+        {"20 MB of distinct entries, sampled", ManyEntries(Megabytes20), "--sample --seed 1", 0,
+         "entries at random to fill the set, with seed 1"},
     };
     DriveRoot drive;
     const std::string file = drive.Path() + "/hostile.txt";

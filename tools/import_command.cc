@@ -94,7 +94,7 @@ class Importer {
             report_.Note(names_[file], read.first_line,
                          "from here on, duplicates of the entries kept are not looked for: the "
                          "check holds " +
-                             std::to_string(KeptEntries::MaxKeptEntries) + " entries");
+                             std::to_string(kept_.Capacity()) + " entries");
         }
         if (earlier) {
             ImportedEntry duplicate;

@@ -3,7 +3,7 @@
 namespace {
 
 constexpr std::size_t FirstSlots = 1024;
-constexpr std::size_t MaxSlots = 65536;  // of one table
+constexpr std::size_t MaxSlots = 65536;  // of one table, by default
 constexpr int LineBits = 40;
 
 // 64-bit FNV-1a of the two texts, apart by a byte that no text holds, then
@@ -55,7 +55,7 @@ std::optional<KeptPlace> KeptEntries::FindOrKeep(std::string_view quotation,
     if (full_) return std::nullopt;
     if (table.slots.empty() || (table.used + 1) * 4 > table.slots.size() * 3) {
         const std::size_t size = table.slots.empty() ? FirstSlots : table.slots.size() * 2;
-        if (size > MaxSlots) {
+        if (size > max_slots_) {
             full_ = true;
             return std::nullopt;
         }

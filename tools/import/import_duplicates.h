@@ -23,12 +23,19 @@ struct KeptPlace {
 
 class KeptEntries {
   public:
+    // Each of the 64 tables grows to `table_slots` slots at most (a power of
+    // two, 1024 or more); the default holds MaxKeptEntries.
+    explicit KeptEntries(std::size_t table_slots = 65536) : max_slots_(table_slots) {}
+
     // The place of the entry kept before with the same texts; else nothing,
     // and this one is held at `place` while there is room.
     std::optional<KeptPlace> FindOrKeep(std::string_view quotation, std::string_view author,
                                         KeptPlace place);
     // Whether an entry could not be held for want of room.
     bool Full() const { return full_; }
+
+    // The most entries it holds: three quarters of its slots.
+    long Capacity() const { return static_cast<long>(tables_.size() * (max_slots_ / 4 * 3)); }
 
     static const long MaxKeptEntries;
 
@@ -44,6 +51,7 @@ class KeptEntries {
 
     static void Put(Table& table, const Slot& slot);
 
+    std::size_t max_slots_;
     std::array<Table, 64> tables_;
     bool full_ = false;
 };

@@ -24,16 +24,17 @@ TEST(ImportDuplicates, FindsTheEntryKeptBefore) {
 }
 
 // Past what it can hold it holds no more, and says so; what it holds it
-// still finds.
+// still finds. (Tables of 2048 slots: the default's rules, in less time.)
 TEST(ImportDuplicates, HoldsAtMostItsLimit) {
-    KeptEntries kept;
+    EXPECT_EQ(KeptEntries().Capacity(), KeptEntries::MaxKeptEntries);
+    KeptEntries kept(2048);
     long held = 0;
     for (long i = 0; !kept.Full(); ++i) {
         ASSERT_FALSE(kept.FindOrKeep(std::to_string(i), "", {3, i + 1})) << i;
         held = i;
     }
-    EXPECT_LE(held, KeptEntries::MaxKeptEntries);
-    EXPECT_GT(held, KeptEntries::MaxKeptEntries * 9 / 10);
+    EXPECT_LE(held, kept.Capacity());
+    EXPECT_GT(held, kept.Capacity() * 9 / 10);
     const std::optional<KeptPlace> first = kept.FindOrKeep("0", "", {4, 1});
     ASSERT_TRUE(first);
     EXPECT_EQ(first->file, 3U);

@@ -33,7 +33,8 @@ step cmake --install "$work/build"
 for file in bin/vesk300 bin/vesk-data \
     share/vesk300/vesk/vesk300i.dat share/vesk300/vesk/vesk300q.dat \
     share/vesk300/vesk/vesk300a.dat \
-    share/man/man6/vesk300.6 share/man/man1/vesk-data.1; do
+    share/man/man6/vesk300.6 share/man/man1/vesk-data.1 \
+    share/bash-completion/completions/vesk-data; do
     [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
 grep -qx ".ds Dr $prefix/share/vesk300" "$prefix/share/man/man6/vesk300.6" ||

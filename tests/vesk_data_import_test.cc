@@ -214,7 +214,9 @@ TEST(VeskDataImport, ExitStatuses) {
         const ToolRun bad = VeskData(drive, arguments);
         EXPECT_EQ(bad.result.exit_status, 2) << arguments.back();
         EXPECT_EQ(bad.result.output, "");
-        EXPECT_NE(bad.errors.find("usage:"), std::string::npos) << bad.errors;
+        EXPECT_NE(bad.errors.find("\nTry 'vesk-data import --help' for more information.\n"),
+                  std::string::npos)
+            << bad.errors;
     }
 }
 

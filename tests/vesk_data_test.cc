@@ -1,10 +1,13 @@
-// vesk-data as a user runs it: usage and exit statuses, and vesk300 reading
+// vesk-data as a user runs it: help, version, usage and exit statuses, the
+// end of options, set folders given for drive roots, and vesk300 reading
 // what pack wrote.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/data_set.h"
@@ -17,35 +20,184 @@ ProcessResult VeskData(std::vector<std::string> arguments) {
     return RunProcess(VESK_DATA_PATH, {.arguments = std::move(arguments)});
 }
 
-TEST(VeskData, HelpAndUsage) {
-    const ProcessResult help = VeskData({"--help"});
-    EXPECT_EQ(help.exit_status, 0);
-    EXPECT_NE(help.output.find("vesk-data pack [--fit] [--sample [--seed N]] FILE... DIR"),
-              std::string::npos);
-    DriveRoot drive;
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"unpack", drive.Path()},
-        {"list"},
-        {"check", drive.Path(), drive.Path()},
-        {"pack", drive.Path()},
-        {"pack", "--fit", drive.Path()},
-        {"pack", "--fast", "quotes.txt", drive.Path()},
-        {"pack", "--seed", "1", "quotes.txt", drive.Path()},  // without --sample
-        {"pack", "--sample", "--seed", "x1", "quotes.txt", drive.Path()},
-        {"pack", "--sample", "--seed=18446744073709551616", "quotes.txt", drive.Path()},
-        {"pack", "--sample", "quotes.txt", "--seed"},
-        {"list", drive.Path() + "/no-such-folder"},
-        {"check", drive.Path() + "/no-such-folder"},
-        {"pack", "quotes.txt", drive.Path() + "/no-such-folder/below"},
-        {"pack", "quotes.txt", drive.FilePath(DataFileRole::Index)},
-        {"check", drive.FilePath(DataFileRole::Index)},  // a file, not a folder
-    };
-    for (const std::vector<std::string>& arguments : bad) {
-        const ProcessResult result = VeskData(arguments);
-        EXPECT_EQ(result.exit_status, 2) << (arguments.empty() ? "" : arguments[0]);
-        EXPECT_EQ(result.output, "");
+// A run with both of its outputs: standard error through a file.
+struct Ran {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Ran VeskDataIn(const std::string& folder, const std::vector<std::string>& arguments) {
+    const std::string errors = folder + "/.errors";
+    const ProcessResult run = RunProcess(
+        VESK_DATA_PATH, {.arguments = arguments, .in_child = [&] {
+                             if (chdir(folder.c_str()) != 0) _exit(120);
+                             dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                                  STDERR_FILENO);
+                         }});
+    Ran ran{run.exit_status, run.output, ReadHostFile(errors)};
+    unlink(errors.c_str());
+    return ran;
+}
+
+const char* const Commands[] = {"pack", "list", "check", "import"};
+
+TEST(VeskData, VersionAndHelpGoToStandardOutput) {
+    const DriveRoot drive;
+    const Ran version = VeskDataIn(drive.Path(), {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vesk-data (vesk300) 3.00\n");
+    EXPECT_EQ(version.err, "");
+
+    const Ran help = VeskDataIn(drive.Path(), {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("usage: vesk-data pack [--fit] [--sample] [--seed N] FILE... DIR\n", 0),
+              0u)
+        << help.out;
+    EXPECT_EQ(VeskDataIn(drive.Path(), {"-h"}).out, help.out);
+    EXPECT_EQ(VeskDataIn(drive.Path(), {"--help", "extra"}).out, help.out);
+
+    for (const std::string command : Commands) {
+        SCOPED_TRACE(command);
+        const Ran own = VeskDataIn(drive.Path(), {command, "--help"});
+        EXPECT_EQ(own.status, 0);
+        EXPECT_EQ(own.err, "");
+        const std::string usage = "usage: vesk-data " + command + " ";
+        ASSERT_EQ(own.out.rfind(usage, 0), 0u) << own.out;
+        // Its usage line is the one the whole help gives for it.
+        const std::string line = own.out.substr(0, own.out.find('\n'));
+        EXPECT_NE(help.out.find(line.substr(std::string("usage: ").size()) + "\n"),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(own.out.find("\n  " + command + " "), std::string::npos) << own.out;
+        EXPECT_EQ(VeskDataIn(drive.Path(), {"--help", command}).out, own.out);
+        // --help wins over what follows it, not over a fault before it.
+        EXPECT_EQ(VeskDataIn(drive.Path(), {command, "x", "--help", "--no-such"}).out, own.out);
+        EXPECT_EQ(VeskDataIn(drive.Path(), {command, "--no-such", "--help"}).status, 2);
     }
+}
+
+// Bad usage: status 2, nothing on standard output, and on standard error the
+// one thing wrong and where --help says more.
+TEST(VeskData, BadUsageNamesTheOneThingWrong) {
+    const DriveRoot drive;
+    const std::string d = drive.Path();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string command;  // "" for vesk-data's own
+        std::string why;
+    } cases[] = {
+        {{}, "", "no command given"},
+        {{"--"}, "", "no command given"},
+        {{"unpack", d}, "", "unknown command unpack"},
+        {{"--fit", "pack"}, "", "unknown option --fit"},
+        {{"--verbose=1"}, "", "unknown option --verbose"},
+        {{"list"}, "list", "no DIR given"},
+        {{"check", d, d + "/x"}, "check", "one DIR only: " + d + "/x is one too many"},
+        {{"list", "--fit", d}, "list", "unknown option --fit"},
+        {{"pack"}, "pack", "no FILE and no DIR given"},
+        {{"pack", d}, "pack", "no DIR after " + d},
+        {{"pack", "--fit", d}, "pack", "no DIR after " + d},
+        {{"pack", "--fast", "quotes.txt", d}, "pack", "unknown option --fast"},
+        {{"pack", "--fit=yes", "quotes.txt", d}, "pack", "--fit takes no value"},
+        {{"pack", "--seed", "1", "quotes.txt", d}, "pack", "--seed goes with --sample"},
+        {{"pack", "--sample", "--seed", "x1", "quotes.txt", d},
+         "pack",
+         "--seed takes a number from 0 to 18446744073709551615"},
+        {{"pack", "--sample", "--seed=18446744073709551616", "quotes.txt", d},
+         "pack",
+         "--seed takes a number from 0 to 18446744073709551615"},
+        {{"pack", "--sample", "quotes.txt", "--seed"}, "pack", "--seed needs its N (--seed N)"},
+        {{"import"}, "import", "no FILE given"},
+        {{"import", "--fit", "quotes.txt"}, "import", "unknown option --fit"},
+        {{"import", "-x"}, "import", "unknown option -x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Ran ran = VeskDataIn(d, c.arguments);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.out, "");
+        const std::string named = c.command.empty() ? "vesk-data" : "vesk-data " + c.command;
+        EXPECT_EQ(ran.err,
+                  named + ": " + c.why + "\nTry '" + named + " --help' for more information.\n");
+    }
+}
+
+// A DIR that cannot serve: status 2 and one line, without the usage.
+TEST(VeskData, ADriveRootThatCannotServeIsOneLine) {
+    const DriveRoot drive;
+    const std::string d = drive.Path();
+    const std::string file = drive.FilePath(DataFileRole::Index);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+    } cases[] = {
+        {{"list", d + "/no-such-folder"}, d + "/no-such-folder does not exist"},
+        {{"check", d + "/no-such-folder"}, d + "/no-such-folder does not exist"},
+        {{"pack", "quotes.txt", d + "/no-such-folder/below"}, d + "/no-such-folder does not exist"},
+        {{"pack", "quotes.txt", file}, file + " is not a folder"},
+        {{"check", file}, file + " is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Ran ran = VeskDataIn(d, c.arguments);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err, "vesk-data: " + c.line + "\n");
+    }
+}
+
+// "--" ends the options of every command: what follows may start with "-".
+TEST(VeskData, DoubleDashEndsTheOptionsOfEveryCommand) {
+    DriveRoot drive;
+    drive.RemoveVesk();
+    const std::string d = drive.Path();
+    WriteHostFile(d + "/-odd.txt", "A quotation in an odd file.\n-- Its author\n");
+    WriteHostFile(d + "/-classic.txt", "A classic one.\n\t\t-- Its author\n");
+    const Ran packed = VeskDataIn(d, {"pack", "--", "-odd.txt", "--fit"});
+    EXPECT_EQ(packed.status, 0) << packed.err;
+    EXPECT_NE(packed.out.find("packed 1 entry"), std::string::npos) << packed.out;
+    EXPECT_EQ(VeskDataIn(d, {"list", "--", "--fit"}).out,
+              "A quotation in an odd file.\n-- Its author\n");
+    EXPECT_EQ(VeskDataIn(d, {"check", "--", "--fit"}).status, 0);
+    EXPECT_EQ(VeskDataIn(d, {"pack", "--fit", "--", "-odd.txt", "."}).status, 0);
+    const Ran imported = VeskDataIn(d, {"import", "--", "-classic.txt"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "A classic one.\n-- Its author\n");
+}
+
+// The set folder given for the drive root: said so, the drive root meant
+// named, and no set written inside the set.
+TEST(VeskData, ASetFolderGivenForTheDriveRootIsRefused) {
+    DataSet set;
+    set.Add("The old quotation.", "Old");
+    const DriveRoot drive(set);
+    const std::string d = drive.Path();
+    const std::string real = std::filesystem::canonical(d).string();
+    WriteHostFile(d + "/new.txt", "The new quotation.\n-- New\n");
+    const std::string meant = "did you mean " + real + "?";
+    for (const char* command : {"pack", "list", "check"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> arguments = {command, d + "/vesk"};
+        if (std::string(command) == "pack") arguments.insert(arguments.begin() + 1, "new.txt");
+        const Ran ran = VeskDataIn(d, arguments);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err.rfind("vesk-data: " + d +
+                                    "/vesk is a set folder, not a drive root (it "
+                                    "holds vesk300",
+                                0),
+                  0u)
+            << ran.err;
+        EXPECT_NE(ran.err.find(meant), std::string::npos) << ran.err;
+        EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    }
+    struct stat info {};
+    EXPECT_NE(stat((d + "/vesk/vesk").c_str(), &info), 0) << "a set was written inside the set";
+    // The drive root meant takes the pack as ever.
+    EXPECT_EQ(VeskDataIn(d, {"pack", "new.txt", real}).status, 0);
+    EXPECT_EQ(VeskDataIn(d, {"list", real}).out, "The new quotation.\n-- New\n");
 }
 
 TEST(VeskData, PackThenVesk300ReadsIt) {

@@ -91,20 +91,23 @@ const StoredText* CheckStart(SetWalk& walk, DataFileRole file, const char* field
     return &text;
 }
 
-}  // namespace
-
-const char CheckUsage[] = "DIR";
-
-const char CheckHelp[] =
-    "  check DIR            reports every way the set breaks the rules of the\n"
-    "                       data files, record by record, and sums it up\n";
-
-int RunCheck(const Arguments& arguments) {
+int RunCheck(const CommandLine& line) {
     // The findings are the output; check reports nothing else.
-    return RunOnDriveRoot(arguments, "check",
+    return RunOnDriveRoot(line, CheckCommand.name,
                           [](FileServices& files, const std::string& drive, std::ostream& out,
                              std::ostream&) { return CheckDataSet(files, drive, out); });
 }
+
+}  // namespace
+
+const Command CheckCommand = {
+    "check",
+    "DIR",
+    {},
+    "  check DIR            reports every way the set breaks the rules of the\n"
+    "                       data files, record by record, and sums it up\n",
+    RunCheck,
+};
 
 int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& out) {
     SetWalk walk(files);

@@ -1,8 +1,9 @@
 // vesk-data check: every way a set of data files breaks the rules vesk300
 // relies on, record by record.
 //
-// RunCheck takes DIR, a drive root that exists, and checks its set, writing
-// the findings to standard output. CheckDataSet does the work.
+// CheckCommand takes DIR, a drive root that exists and no set folder
+// (tools/drive_root.h), and checks its set, writing the findings to standard
+// output. CheckDataSet does the work.
 //
 // The rules, as the findings number them:
 //   1  the three files exist and open as vesk300 opens them;
@@ -37,8 +38,7 @@
 #include "tools/command.h"
 
 // The command's row: "check DIR".
-extern const char CheckUsage[];
-extern const char CheckHelp[];
-int RunCheck(const Arguments& arguments);
+// The command's row: "check DIR".
+extern const Command CheckCommand;
 
 int CheckDataSet(FileServices& files, const std::string& drive, std::ostream& out);

@@ -13,24 +13,6 @@
 
 namespace {
 
-// The value of option `name` at arguments[i] ("--name VALUE" or
-// "--name=VALUE"), moving i past it; false when arguments[i] is not it.
-bool OptionValue(const std::vector<std::string>& arguments, std::size_t& i, const std::string& name,
-                 std::string& value, std::string& error) {
-    const std::string& argument = arguments[i];
-    if (argument.starts_with(name + '=')) {
-        value = argument.substr(name.size() + 1);
-        return true;
-    }
-    if (argument != name) return false;
-    if (i + 1 == arguments.size()) {
-        error = name + " takes a value";
-    } else {
-        value = arguments[++i];
-    }
-    return true;
-}
-
 // What the totals say of the language: empty unless it has rules of its own
 // or was asked for.
 std::string LanguageText(const ChosenLanguage& language) {
@@ -118,26 +100,20 @@ class Importer {
     long written_ = 0;
 };
 
-}  // namespace
+constexpr Option ImportOptions[] = {
+    {"--language", "LL",
+     "spells letters as language LL does (de: Koenig);\n"
+     "by default the locale's language"},
+    {"--encoding", "NAME",
+     "reads the FILEs in encoding NAME (iconv's names);\n"
+     "by default UTF-8, else Windows-1252, line by line"},
+    {"--verbose", nullptr, "reports each change as well (FILE:LINE: change)"},
+};
 
-const char ImportUsage[] = "[--language LL] [--encoding NAME] [--verbose] FILE...";
-
-const char ImportHelp[] =
-    "  import FILE...       writes the classic \"%\"-separated quotation files\n"
-    "                       (- for standard input, a folder for the files under\n"
-    "                       it) as one collection on standard output, made\n"
-    "                       ASCII; reports each entry it leaves out (FILE:LINE:\n"
-    "                       reason), sums up each file, then all of them\n"
-    "    --language LL      spells letters as language LL does (de: Koenig);\n"
-    "                       by default the locale's language\n"
-    "    --encoding NAME    reads the FILEs in encoding NAME (iconv's names);\n"
-    "                       by default UTF-8, else Windows-1252, line by line\n"
-    "    --verbose          reports each change as well (FILE:LINE: change)\n";
-
-int RunImport(const Arguments& arguments) {
+int RunImport(const CommandLine& line) {
     ImportRequest request;
-    if (const std::string why = ParseImportArguments(arguments, request); !why.empty()) {
-        return BadUsage(why);
+    if (const std::string why = ImportRequestFrom(line, request); !why.empty()) {
+        return BadUsage(ImportCommand.name, why);
     }
     // The report may run to a line for each entry: written in blocks.
     std::cerr.unsetf(std::ios::unitbuf);
@@ -147,41 +123,52 @@ int RunImport(const Arguments& arguments) {
     return OutputWritten(status);
 }
 
-std::string ParseImportArguments(const std::vector<std::string>& arguments,
-                                 ImportRequest& request) {
-    bool options = true;
+}  // namespace
+
+const Command ImportCommand = {
+    "import",
+    "FILE...",
+    ImportOptions,
+    "  import FILE...       writes the classic \"%\"-separated quotation files\n"
+    "                       (- for standard input, a folder for the files under\n"
+    "                       it) as one collection on standard output, made\n"
+    "                       ASCII; reports each entry it leaves out (FILE:LINE:\n"
+    "                       reason), sums up each file, then all of them\n",
+    RunImport,
+};
+
+std::string ImportRequestFrom(const CommandLine& line, ImportRequest& request) {
     bool language_given = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        std::string value;
-        std::string error;
-        if (options && argument == "--") {
-            options = false;
-        } else if (options && argument == "--verbose") {
+    for (const CommandLine::Given& given : line.options) {
+        if (given.name == "--verbose") {
             request.verbose = true;
-        } else if (options && OptionValue(arguments, i, "--language", value, error)) {
-            if (!error.empty()) return error;
-            request.language = {LanguageCode(value), "--language"};
+        } else if (given.name == "--language") {
+            request.language = {LanguageCode(given.value), "--language"};
             if (request.language.code.empty()) {
                 return "--language takes a language's two-letter code (ISO 639-1), such as de";
             }
             language_given = true;
-        } else if (options && OptionValue(arguments, i, "--encoding", value, error)) {
-            if (!error.empty()) return error;
-            if (!EncodingKnown(value)) {
-                return "unknown encoding " + ShownName(value) +
+        } else if (given.name == "--encoding") {
+            if (!EncodingKnown(given.value)) {
+                return "unknown encoding " + ShownName(given.value) +
                        " (iconv --list names those the C library knows)";
             }
-            request.encoding = value;
-        } else if (options && argument.size() > 1 && argument[0] == '-') {
-            return "unknown option " + ShownName(argument);
-        } else {
-            request.files.push_back(argument);
+            request.encoding = given.value;
         }
     }
-    if (request.files.empty()) return "import takes one FILE or more";
+    request.files = line.operands;
+    if (request.files.empty()) return "no FILE given";
     if (!language_given) request.language = LanguageOfLocale();
     return {};
+}
+
+std::string ParseImportArguments(const Arguments& arguments, ImportRequest& request) {
+    CommandLine line;
+    bool help = false;
+    if (std::string why = ReadCommandLine(ImportCommand, arguments, line, help); !why.empty()) {
+        return why;
+    }
+    return ImportRequestFrom(line, request);
 }
 
 int ImportFiles(const ImportRequest& request, std::ostream& out, std::ostream& report) {

@@ -1,12 +1,11 @@
 // vesk-data import: classic "%"-separated quotation files made into one
 // collection text that vesk-data pack takes.
 //
-// RunImport takes import's arguments and imports to standard output, with
-// the report on standard error. ParseImportArguments reads import's command line: FILE... ("-" is
-// standard input, a folder the files under it: tools/import/import_sources.h) and
-// the options --language LL, --encoding NAME and --verbose ("--" ends them).
-// Without --language, the language is the locale's
-// (tools/import/import_language.h).
+// ImportCommand takes FILE... ("-" is standard input, a folder the files
+// under it: tools/import/import_sources.h) and the options --language LL,
+// --encoding NAME and --verbose of its table, and imports to standard output
+// with the report on standard error. Without --language, the language is the
+// locale's (tools/import/import_language.h).
 //
 // ImportFiles reads each file a line at a time (tools/import/import_reader.h) and
 // splits it into entries (tools/import/import_classic.h). An entry equal to one
@@ -28,9 +27,7 @@
 
 // The command's row: "import [--language LL] [--encoding NAME] [--verbose]
 // FILE...".
-extern const char ImportUsage[];
-extern const char ImportHelp[];
-int RunImport(const Arguments& arguments);
+extern const Command ImportCommand;
 
 struct ImportRequest {
     std::vector<std::string> files;
@@ -39,8 +36,11 @@ struct ImportRequest {
     bool verbose = false;
 };
 
-// Fills `request` from import's arguments (after the command's name); the
-// reason they are bad usage, or empty.
-std::string ParseImportArguments(const std::vector<std::string>& arguments, ImportRequest& request);
+// Fills `request` from import's command line, read by its option table; the
+// reason it is bad usage, or empty.
+std::string ImportRequestFrom(const CommandLine& line, ImportRequest& request);
+
+// The same from import's arguments (after the command's name), read first.
+std::string ParseImportArguments(const Arguments& arguments, ImportRequest& request);
 
 int ImportFiles(const ImportRequest& request, std::ostream& out, std::ostream& report);

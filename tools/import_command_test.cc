@@ -274,8 +274,8 @@ TEST(ImportFiles, NamesAreShownSafely) {
     WriteHostFile(folder + "/red\x1b[31m\u202e.txt", "\t\t-- Only an attribution\n");
     const Imported imported = Import({folder});
     EXPECT_TRUE(Holds(imported.report,
-                      folder + "/red\\x1B[31m\\xE2\\x80\\xAE.txt:1: left out: nothing but an "
-                               "attribution\n"))
+                      folder + "/red\\x1B[31m\\xE2\\x80\\xAE.txt:1: left out: no quotation, "
+                               "nothing but an attribution\n"))
         << imported.report;
     EXPECT_FALSE(Holds(imported.report, "\x1b")) << imported.report;
     EXPECT_FALSE(Holds(imported.report, "\u202e")) << imported.report;
@@ -298,10 +298,10 @@ TEST(ImportFiles, BadUsage) {
         std::vector<std::string> arguments;
         const char* why;
     } cases[] = {
-        {{}, "import takes one FILE or more"},
+        {{}, "no FILE given"},
         {{"--fit", "x"}, "unknown option --fit"},
         {{"--language", "deu", "x"}, "--language takes a language's two-letter code"},
-        {{"--language"}, "--language takes a value"},
+        {{"--language"}, "--language needs its LL (--language LL)"},
         {{"--encoding", "NO-SUCH-ENCODING", "x"}, "unknown encoding NO-SUCH-ENCODING"},
         {{"--encoding=", "x"}, "unknown encoding"},
     };

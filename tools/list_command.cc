@@ -85,15 +85,20 @@ class Lister {
     bool clean_ = true;
 };
 
+int RunList(const CommandLine& line) {
+    return RunOnDriveRoot(line, ListCommand.name, ListDataSet);
+}
+
 }  // namespace
 
-const char ListUsage[] = "DIR";
-
-const char ListHelp[] =
+const Command ListCommand = {
+    "list",
+    "DIR",
+    {},
     "  list DIR             writes every index record's quotation and author in\n"
-    "                       the collection format; pack reads it back\n";
-
-int RunList(const Arguments& arguments) { return RunOnDriveRoot(arguments, "list", ListDataSet); }
+    "                       the collection format; pack reads it back\n",
+    RunList,
+};
 
 int ListDataSet(FileServices& files, const std::string& drive, std::ostream& out,
                 std::ostream& report) {

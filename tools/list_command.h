@@ -1,8 +1,8 @@
 // vesk-data list: every index record of a set, its quotation and author
 // expanded, in the collection text format (tools/collection/collection_text.h).
 //
-// RunList takes DIR, a drive root that exists, and lists its set on standard
-// output. ListDataSet does the work:
+// ListCommand takes DIR, a drive root that exists and no set folder
+// (tools/drive_root.h), and lists its set on standard output. ListDataSet does the work:
 //
 // Each record gives its quotation line and its author line ("-- " alone for
 // an empty author), and records are set apart by "%" lines, so that packing
@@ -26,9 +26,8 @@
 #include "tools/command.h"
 
 // The command's row: "list DIR".
-extern const char ListUsage[];
-extern const char ListHelp[];
-int RunList(const Arguments& arguments);
+// The command's row: "list DIR".
+extern const Command ListCommand;
 
 int ListDataSet(FileServices& files, const std::string& drive, std::ostream& out,
                 std::ostream& report);

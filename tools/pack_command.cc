@@ -11,25 +11,11 @@
 
 #include "tools/collection/line_reader.h"
 #include "tools/command.h"
+#include "tools/drive_root.h"
 #include "tools/set/interrupts.h"
 #include "tools/set/pack_loop.h"
 #include "tools/set/set_rules.h"
 #include "tools/set/write_data_set.h"
-
-const char PackUsage[] = "[--fit] [--sample [--seed N]] FILE... DIR";
-
-const char PackHelp[] =
-    "  pack FILE... DIR     writes the collection in the FILEs (\"-\" is standard\n"
-    "                       input), in order, as one set under DIR (made when\n"
-    "                       missing), replacing any old set whole; nothing is\n"
-    "                       written when any entry is refused\n"
-    "                       (FILE:LINE:COLUMN: reason)\n"
-    "    --fit              packs the entries in order while they fit the set,\n"
-    "                       and says how many it left out from where on\n"
-    "    --sample           (with or without --fit) chooses at random which\n"
-    "                       entries fill the set, so that each FILE has about\n"
-    "                       its share, and says the seed it chose with\n"
-    "    --seed N           chooses as --sample --seed N chose before\n";
 
 namespace {
 
@@ -65,45 +51,46 @@ void ReportSample(const PackLoop& loop, std::ostream& report) {
     }
 }
 
-}  // namespace
+constexpr Option PackOptions[] = {
+    {"--fit", nullptr,
+     "packs the entries in order while they fit the set,\n"
+     "and says how many it left out from where on"},
+    {"--sample", nullptr,
+     "(with or without --fit) chooses at random which\n"
+     "entries fill the set, so that each FILE has about\n"
+     "its share, and says the seed it chose with"},
+    {"--seed", "N", "chooses as --sample --seed N chose before"},
+};
 
-int RunPack(const Arguments& arguments) {
+int RunPack(const CommandLine& line) {
     PackRequest request;
-    bool options = true;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (options && argument == "--") {
-            options = false;
-        } else if (options && argument == "--fit") {
-            request.fit = true;
-        } else if (options && argument == "--sample") {
-            request.sample = true;
-        } else if (options && (argument == "--seed" || argument.starts_with("--seed="))) {
-            std::string value;
-            if (argument != "--seed") {
-                value = argument.substr(7);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            }
-            std::uint64_t seed = 0;
-            if (!SeedValue(value, seed)) {
-                return BadUsage("--seed takes a number from 0 to 18446744073709551615");
-            }
-            request.seed = seed;
-        } else if (options && argument.size() > 1 && argument[0] == '-') {
-            return BadUsage("unknown option " + argument);
-        } else {
-            request.files.push_back(argument);
+    request.fit = line.Has("--fit");
+    request.sample = line.Has("--sample");
+    if (const std::string* value = line.Value("--seed")) {
+        std::uint64_t seed = 0;
+        if (!SeedValue(*value, seed)) {
+            return BadUsage(PackCommand.name,
+                            "--seed takes a number from 0 to 18446744073709551615");
         }
+        request.seed = seed;
     }
-    if (request.seed && !request.sample) return BadUsage("--seed goes with --sample");
-    if (request.files.size() < 2) return BadUsage("pack takes FILE... and DIR");
+    if (request.seed && !request.sample) {
+        return BadUsage(PackCommand.name, "--seed goes with --sample");
+    }
+    request.files = line.operands;
+    if (request.files.empty()) return BadUsage(PackCommand.name, "no FILE and no DIR given");
+    if (request.files.size() == 1) {
+        return BadUsage(PackCommand.name, "no DIR after " + request.files[0]);
+    }
     request.drive = request.files.back();
     request.files.pop_back();
     // A new drive root is made when the set is written; its parent must be a
     // folder already.
     if (const std::string why = DriveRootTrouble(request.drive, true); !why.empty()) {
-        return BadUsage(why);
+        return Failed(why);
+    }
+    if (const std::string why = SetFolderTrouble(request.drive, true); !why.empty()) {
+        return Failed(why + " Nothing is written.");
     }
     const int status = PackCollection(request, std::cout, std::cerr);
     if (status == 0 && !std::cout.flush()) {
@@ -113,6 +100,20 @@ int RunPack(const Arguments& arguments) {
     }
     return OutputWritten(status);
 }
+
+}  // namespace
+
+const Command PackCommand = {
+    "pack",
+    "FILE... DIR",
+    PackOptions,
+    "  pack FILE... DIR     writes the collection in the FILEs (\"-\" is standard\n"
+    "                       input), in order, as one set under DIR (made when\n"
+    "                       missing), replacing any old set whole; nothing is\n"
+    "                       written when any entry is refused\n"
+    "                       (FILE:LINE:COLUMN: reason)\n",
+    RunPack,
+};
 
 int PackCollection(const PackRequest& request, std::ostream& out, std::ostream& report,
                    SetDisk& disk) {

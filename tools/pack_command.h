@@ -1,8 +1,9 @@
 // vesk-data pack: collection text files into one set of data files under a
 // drive root.
 //
-// RunPack takes [--fit] [--sample [--seed N]] FILE... DIR ("--" ends the options); DIR must be a
-// folder, or missing in a folder that exists. PackCollection does the work:
+// PackCommand takes [--fit] [--sample [--seed N]] FILE... DIR; DIR must be a
+// folder, or missing in a folder that exists, and neither a set folder nor in
+// one that holds a set (tools/drive_root.h). PackCollection does the work:
 //
 // Reads the files in order ("-" is standard input, named "(standard input)")
 // through the pack loop (tools/set/pack_loop.h), which reports each refusal
@@ -34,9 +35,7 @@
 #include "tools/set/set_disk.h"
 
 // The command's row: "pack [--fit] [--sample [--seed N]] FILE... DIR".
-extern const char PackUsage[];
-extern const char PackHelp[];
-int RunPack(const Arguments& arguments);
+extern const Command PackCommand;
 
 struct PackRequest {
     std::vector<std::string> files;  // "-" for standard input

@@ -194,7 +194,8 @@ void JudgeQuotation(ImportedEntry& entry, bool attributed,
     const std::string& quotation = entry.quotation;
     if (quotation.empty()) {
         entry.fate = ImportFate::NoQuotation;
-        entry.reason = attributed ? "nothing but an attribution" : "nothing but blanks";
+        entry.reason = attributed ? "no quotation, nothing but an attribution"
+                                  : "no quotation, nothing but blanks";
         return;
     }
     if (auto trouble = QuotationLengthTrouble(static_cast<long>(quotation.size()))) {

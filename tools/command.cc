@@ -78,7 +78,11 @@ std::string ReadCommandLine(const Command& command, const Arguments& arguments, 
         } else if (i + 1 < arguments.size()) {
             line.options.push_back({name, arguments[++i]});
         } else {
-            return name + " needs its " + option->value + " (" + name + ' ' + option->value + ')';
+            std::string why = name;
+            why += " needs its ";
+            why += option->value;
+            why += " (" + name + ' ' + option->value + ')';
+            return why;
         }
     }
     return "";

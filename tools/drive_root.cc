@@ -58,7 +58,8 @@ struct FolderLook {
 
 FolderLook Look(const std::string& real) {
     FolderLook look;
-    const std::string_view name = std::string_view(real).substr(real.rfind('/') + 1);
+    const std::string_view whole = real;
+    const std::string_view name = whole.substr(whole.rfind('/') + 1);
     if (!SameNameIgnoringCase(name, SetFolderLeaf)) return look;
     const int fd = open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return look;

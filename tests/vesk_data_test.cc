@@ -52,8 +52,8 @@ TEST(VeskData, VersionAndHelpGoToStandardOutput) {
     const Ran help = VeskDataIn(drive.Path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("usage: vesk-data pack [--fit] [--sample] [--seed N] FILE... DIR\n", 0),
-              0u)
+    EXPECT_EQ(
+        help.out.rfind("usage: vesk-data pack [--fit] [--sample] [--seed N] FILE... DIR\n", 0), 0u)
         << help.out;
     EXPECT_EQ(VeskDataIn(drive.Path(), {"-h"}).out, help.out);
     EXPECT_EQ(VeskDataIn(drive.Path(), {"--help", "extra"}).out, help.out);

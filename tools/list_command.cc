@@ -85,9 +85,7 @@ class Lister {
     bool clean_ = true;
 };
 
-int RunList(const CommandLine& line) {
-    return RunOnDriveRoot(line, ListCommand.name, ListDataSet);
-}
+int RunList(const CommandLine& line) { return RunOnDriveRoot(line, ListCommand.name, ListDataSet); }
 
 }  // namespace
 

@@ -23,7 +23,9 @@ layers='<!-- layers -->
     display  -> run, base
     run      -> base
     base     ->
-    tools    -> display/cut.h, base
+    tools    -> tools/set, tools/text, display/cut.h, base
+    tools/set  -> tools/text, base
+    tools/text -> base
 <!-- /layers -->'
 
 # tree NAME FILE:INCLUDE... makes $work/NAME with each FILE holding #include "INCLUDE".
@@ -50,7 +52,8 @@ fails() {
 "$check" "$source_dir" || fail "the source tree breaks its layers"
 
 tree chain app/main.cc:display/show.h display/show.cc:run/end.h run/end.cc:base/text.h \
-    tools/set/pack.cc:display/cut.h tools/set/pack.cc:tools/text/line.h tools/text/line.cc:base/text.h
+    tools/pack.cc:tools/set/pack.h tools/pack.cc:display/cut.h \
+    tools/set/pack.cc:tools/text/line.h tools/text/line.cc:base/text.h
 passes chain
 
 # Against the order: upward, or skipping to a header the line does not name.
@@ -66,9 +69,17 @@ fails sideways "tools may not include run/end.h (tools/pack.cc:1)"
 tree unlisted app/main.cc:extra/thing.h extra/thing.cc:base/text.h
 fails unlisted "extra/ is not in HACKING.md's layer list"
 
-# A loop inside one folder, between its sub-folders.
-tree inner tools/set/pack.cc:tools/text/line.h tools/text/line.cc:tools/set/pack.h
-fails inner "tools/set -> tools/text (tools/set/pack.cc:1)"
+# Sub-folders with lines of their own keep to them: nothing reaches up to the
+# folder around them, nor across against the order.
+tree sub_up tools/main.cc:tools/set/pack.h tools/set/pack.cc:tools/command.h
+fails sub_up "tools/set may not include tools/command.h (tools/set/pack.cc:1)"
+
+tree sub_across tools/set/pack.cc:tools/text/line.h tools/text/line.cc:tools/set/pack.h
+fails sub_across "tools/text may not include tools/set/pack.h (tools/text/line.cc:1)"
+
+# A loop inside a layer, between sub-folders without lines of their own.
+tree inner app/run/end.cc:app/show/window.h app/show/window.cc:app/run/end.h
+fails inner "app/run -> app/show (app/run/end.cc:1)"
 
 tree outside app/main.cc:display/show.h display/show_test.cc:app/main.h \
     tests/end_to_end.cc:app/main.h fuzz/target.cc:display/show.h bench/run.cc:app/main.h

@@ -15,6 +15,7 @@
 
 #include "tests/support/as_nobody.h"
 #include "tests/support/data_set.h"
+#include "tests/support/replaced_sets.h"
 #include "tests/support/root_only.h"
 #include "tools/set/write_data_set.h"
 
@@ -23,20 +24,6 @@ namespace {
 constexpr uid_t Nobody = NobodyId;
 constexpr DataFileRole Roles[] = {DataFileRole::Index, DataFileRole::Quotation,
                                   DataFileRole::Author};
-
-DataSetFiles NewFiles() {
-    DataSetFiles files;
-    files.quotations = std::string("new quotation\0\0\0", 16);
-    files.authors = std::string("new\0", 4);
-    files.index = std::string("\0\0\0\0", 4);
-    return files;
-}
-
-DataSet OldSet() {
-    DataSet set;
-    set.Add("old quotation", "old author");
-    return set;
-}
 
 bool HoldsNewSet(const DriveRoot& drive) {
     const DataSetFiles files = NewFiles();

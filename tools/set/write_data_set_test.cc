@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "tests/support/data_set.h"
+#include "tests/support/replaced_sets.h"
 
 namespace {
 
@@ -104,20 +105,6 @@ class FaultyDisk : public SetDisk {
     Fault fault_;
     bool can_exchange_;
 };
-
-DataSetFiles NewFiles() {
-    DataSetFiles files;
-    files.quotations = std::string("new quotation\0\0\0", 16);
-    files.authors = std::string("new\0", 4);
-    files.index = std::string("\0\0\0\0", 4);
-    return files;
-}
-
-DataSet OldSet() {
-    DataSet set;
-    set.Add("old quotation", "old author");
-    return set;
-}
 
 constexpr DataFileRole Roles[] = {DataFileRole::Index, DataFileRole::Quotation,
                                   DataFileRole::Author};

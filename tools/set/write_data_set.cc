@@ -200,31 +200,32 @@ class SetWriter {
     }
 
     // The set folder's name: as written, else the one entry that matches it
-    // in any case, else "vesk" (to be made).
+    // in any case, else "vesk" (to be made); what stands there in `set_at_`.
     bool FindSet() {
         set_name_ = std::string(SetFolderLeaf);
         outcome_.set_folder = In(set_name_);
-        struct stat info {};
-        const int error = disk_.LookAt(drive_.Get(), set_name_, info);
-        if (error == 0) {
-            has_old_ = true;
-            return true;
-        }
-        if (error != ENOENT) {
+        int error = disk_.LookAt(drive_.Get(), set_name_, set_at_);
+        if (error != 0 && error != ENOENT) {
             Error(Reason("cannot search " + path_, error));
             return false;
         }
-        const std::vector<std::string> names =
-            DriveNames(disk_, drive_.Get(), path_, outcome_.warnings);
-        std::string match;
-        int matches = 0;
-        for (const std::string& name : names) {
-            if (SameNameIgnoringCase(name, SetFolderLeaf) && ++matches == 1) match = name;
-        }
-        if (matches == 1) {
+        if (error == ENOENT) {
+            const std::vector<std::string> names =
+                DriveNames(disk_, drive_.Get(), path_, outcome_.warnings);
+            std::string match;
+            int matches = 0;
+            for (const std::string& name : names) {
+                if (SameNameIgnoringCase(name, SetFolderLeaf) && ++matches == 1) match = name;
+            }
+            if (matches != 1) return true;
             set_name_ = match;
             outcome_.set_folder = In(set_name_);
-            has_old_ = true;
+            error = disk_.LookAt(drive_.Get(), set_name_, set_at_);
+        }
+        has_old_ = true;
+        if (error != 0) {
+            Error(Reason("cannot read " + outcome_.set_folder, error));
+            return false;
         }
         return true;
     }
@@ -234,13 +235,11 @@ class SetWriter {
     bool ListOldSet() {
         if (!has_old_) return true;
         const std::string& folder = outcome_.set_folder;
-        struct stat at {};
-        int error = disk_.LookAt(drive_.Get(), set_name_, at);
-        if (error == 0 && !S_ISDIR(at.st_mode)) {
-            Error(folder + " is not a plain folder (" + KindOf(at) + "); it is left alone");
+        if (!S_ISDIR(set_at_.st_mode)) {
+            Error(folder + " is not a plain folder (" + KindOf(set_at_) + "); it is left alone");
             return false;
         }
-        if (error == 0) error = disk_.OpenFolder(drive_.Get(), set_name_, old_.Fd());
+        int error = disk_.OpenFolder(drive_.Get(), set_name_, old_.Fd());
         if (error == 0) error = disk_.Look(old_.Get(), old_info_);
         std::vector<std::string> names;
         if (error == 0) error = disk_.List(old_.Get(), names);
@@ -467,6 +466,7 @@ class SetWriter {
 
     std::string set_name_;
     bool has_old_ = false;
+    struct stat set_at_ {};  // what the set's name held when it was found
     Handle old_;
     struct stat old_info_ {};
     std::vector<FoundFile> old_files_;

@@ -17,8 +17,6 @@ constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 int Result(int result) { return result == 0 ? 0 : errno; }
 
-bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
-
 int Opened(int fd, int& handle) {
     handle = fd;
     return fd >= 0 ? 0 : errno;
@@ -88,7 +86,7 @@ class Host : public SetDisk {
     int Rename(int folder, const std::string& from, const std::string& to) override {
         const int result =
             Result(renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE));
-        if (!Unsupported(result)) return result;
+        if (!FileSystemCannot(result)) return result;
         // No RENAME_NOREPLACE here: look first, then rename.
         struct stat info {};
         if (LookAt(folder, to, info) == 0) return EEXIST;
@@ -113,6 +111,8 @@ class Host : public SetDisk {
 };
 
 }  // namespace
+
+bool FileSystemCannot(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
 
 SetDisk& HostDisk() {
     static Host host;

@@ -63,5 +63,9 @@ class SetDisk {
     virtual int TryLock(int folder) = 0;
 };
 
+// Whether an errno of Exchange (or of a rename with flags) says that the
+// file system cannot do it, rather than that it failed.
+bool FileSystemCannot(int error);
+
 // The host's file system.
 SetDisk& HostDisk();

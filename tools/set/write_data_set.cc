@@ -44,8 +44,6 @@ void WaitALittle() {
     }
 }
 
-bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
-
 // An entry of the set folder as the write found it.
 struct FoundFile {
     std::string name;
@@ -358,7 +356,7 @@ class SetWriter {
             old_place_ = fresh_name_;
             return true;
         }
-        if (!Unsupported(error)) {
+        if (!FileSystemCannot(error)) {
             Error(Reason("cannot swap " + In(fresh_name_) + " with " + set, error));
             return false;
         }

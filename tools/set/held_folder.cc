@@ -5,6 +5,17 @@
 
 #include "store/data_file_names.h"
 
+namespace {
+
+bool IsDataFileName(std::string_view name) {
+    for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
+        if (SameNameIgnoringCase(name, DataFileLeaf(SetFileName(file)).View())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool SameEntry(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -27,11 +38,8 @@ int RemoveHeldFolder(SetDisk& disk, int folder, const std::string& name, int hel
     return first_error != 0 ? first_error : error;
 }
 
-bool IsDataFileName(std::string_view name) {
-    for (DataFileRole file : {DataFileRole::Index, DataFileRole::Quotation, DataFileRole::Author}) {
-        if (SameNameIgnoringCase(name, DataFileLeaf(SetFileName(file)).View())) return true;
-    }
-    return false;
+bool IsDataFile(SetDisk& disk, int folder, const std::string& name, struct stat& info) {
+    return IsDataFileName(name) && disk.LookAt(folder, name, info) == 0 && S_ISREG(info.st_mode);
 }
 
 const char* KindOf(const struct stat& info) {

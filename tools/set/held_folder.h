@@ -50,8 +50,10 @@ bool StillAt(SetDisk& disk, int folder, const std::string& name, const struct st
 int RemoveHeldFolder(SetDisk& disk, int folder, const std::string& name, int held,
                      const struct stat& info, const std::vector<std::string>& files);
 
-// Whether `name` is one of the three data files' names, in any case.
-bool IsDataFileName(std::string_view name);
+// Whether `name` in `folder` is a data file: a regular file (never a link)
+// named as one of the three data files, in any case; `info` holds what
+// stands there.
+bool IsDataFile(SetDisk& disk, int folder, const std::string& name, struct stat& info);
 
 // What an entry is, for a message: "a symbolic link", "a folder", ...
 const char* KindOf(const struct stat& info);

@@ -103,8 +103,7 @@ class Clearer {
         }
         for (const std::string& file : left.files) {
             struct stat entry {};
-            if (!IsDataFileName(file) || disk_.LookAt(left.folder.Get(), file, entry) != 0 ||
-                !S_ISREG(entry.st_mode)) {
+            if (!IsDataFile(disk_, left.folder.Get(), file, entry)) {
                 return "it holds " + file + ", which is not a data file";
             }
         }

@@ -247,8 +247,7 @@ class SetWriter {
         }
         for (const std::string& name : names) {
             FoundFile file{name, {}};
-            if (!IsDataFileName(name) || disk_.LookAt(old_.Get(), name, file.info) != 0 ||
-                !S_ISREG(file.info.st_mode)) {
+            if (!IsDataFile(disk_, old_.Get(), name, file.info)) {
                 Error(PathIn(folder, name) +
                       " is not one of the three data files; replacing the set would remove it, "
                       "so nothing is written");

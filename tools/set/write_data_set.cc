@@ -144,9 +144,7 @@ class SetWriter {
         }
         // The usual mode of a new folder, whatever the umask with the owner's.
         if (error == 0) {
-            const mode_t mode =
-                ((PermissionBits & ~umask_) | OnlyTheOwner) | (drive_info_.st_mode & S_ISGID);
-            error = disk_.SetMode(drive_.Get(), mode);
+            error = disk_.SetMode(drive_.Get(), NewFolderMode() | (drive_info_.st_mode & S_ISGID));
         }
         if (error != 0) Error(Reason("cannot make " + path_, error));
         return error == 0;
@@ -298,8 +296,12 @@ class SetWriter {
 
     mode_t FolderMode() const {
         if (has_old_) return NewMode(old_info_, fresh_info_, OnlyTheOwner);
-        return ((PermissionBits & ~umask_) | OnlyTheOwner) & PermissionBits;
+        return NewFolderMode();
     }
+
+    // The mode of a folder made where none stood: the umask's, with the
+    // owner's bits.
+    mode_t NewFolderMode() const { return (PermissionBits & ~umask_) | OnlyTheOwner; }
 
     // Writes the new set into the fresh folder; false with an error, or with
     // none when a signal came first.

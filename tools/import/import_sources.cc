@@ -61,6 +61,11 @@ class Walk {
             close(fd);
             return;
         }
+        Held(name, fd, info);
+    }
+
+    // The same, for an `fd` that `info` describes.
+    void Held(const std::string& name, int fd, const struct stat& info) {
         if (Seen(name, info)) {
             close(fd);
         } else if (S_ISDIR(info.st_mode)) {
@@ -112,7 +117,7 @@ class Walk {
             close(fd);
             return;
         }
-        Opened(name, fd);
+        Held(name, fd, opened);
     }
 
     const SourceEvents& events_;

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -127,8 +126,7 @@ class Transliterator {
     }
 
   private:
-    // iconv_open gives (iconv_t)-1 for a conversion it cannot make.
-    bool Opened() const { return reinterpret_cast<std::intptr_t>(converter_) != -1; }
+    bool Opened() const { return IconvOpened(converter_); }
 
     locale_t locale_;
     iconv_t converter_;

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <new>
 
 namespace {
-
-// iconv_open gives (iconv_t)-1 for a conversion it cannot make.
-bool Opened(iconv_t converter) { return reinterpret_cast<std::intptr_t>(converter) != -1; }
 
 constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
 
@@ -41,7 +37,7 @@ std::size_t UnitOf(const std::string& name) {
 bool EncodingKnown(const std::string& name) {
     if (name.empty()) return false;
     iconv_t converter = iconv_open("UTF-8", name.c_str());
-    if (!Opened(converter)) return false;
+    if (!IconvOpened(converter)) return false;
     iconv_close(converter);
     return true;
 }
@@ -53,13 +49,13 @@ bool EncodingKnown(const std::string& name) {
 
 Recoder::Recoder(const std::string& name)
     : converter_(iconv_open("UTF-8", name.c_str())), unit_(UnitOf(name)) {
-    if (Opened(converter_)) return;
+    if (IconvOpened(converter_)) return;
     error_ = errno;
     if (error_ == ENOMEM) RanOutOfMemory();
 }
 
 Recoder::~Recoder() {
-    if (Opened(converter_)) iconv_close(converter_);
+    if (IconvOpened(converter_)) iconv_close(converter_);
 }
 
 void Recoder::WriteInvalid(std::string& text) {

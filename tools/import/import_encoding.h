@@ -10,8 +10,15 @@
 
 #include <iconv.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// Whether iconv_open made `converter`: it gives (iconv_t)-1 for a
+// conversion it cannot make.
+inline bool IconvOpened(iconv_t converter) {
+    return reinterpret_cast<std::intptr_t>(converter) != -1;
+}
 
 // Whether iconv can read `name` (any name it knows: "ISO-8859-2", "latin2",
 // "CP437", "UTF-16LE" ...) into UTF-8.

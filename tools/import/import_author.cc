@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 6> NameEnds = {", ", " (", " [", " in ", 
 bool Fits(std::string_view author) {
     const auto size = static_cast<long>(author.size());
     return size <= MaxAuthorBytes ||
-           (size <= AuthorFieldWidth && AuthorFits(CodedAuthorBytes(author)));
+           (!WiderThanAuthorField(size) && AuthorFits(CodedAuthorBytes(author)));
 }
 
 // Every bracket closed in the order opened, and the double quotes in pairs.
@@ -61,7 +61,7 @@ std::string AuthorExcess(std::string_view author) {
     if (const long coded = CodedAuthorBytes(author); !AuthorFits(coded)) {
         excess = "needs " + std::to_string(coded) + " bytes coded";
     }
-    if (static_cast<long>(author.size()) > AuthorFieldWidth) {
+    if (WiderThanAuthorField(static_cast<long>(author.size()))) {
         if (!excess.empty()) excess += " and ";
         excess += "has " + std::to_string(author.size()) + " characters";
     }

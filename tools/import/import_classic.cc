@@ -21,10 +21,7 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 bool BlankLine(std::string_view line) { return std::all_of(line.begin(), line.end(), Blank); }
 
-bool Separator(std::string_view line) {
-    return line.starts_with('%') &&
-           std::all_of(line.begin() + 1, line.end(), [](char c) { return Blank(c) || c == '\r'; });
-}
+bool Separator(std::string_view line) { return line.starts_with('%') && BlankLine(line.substr(1)); }
 
 // The columns a line's indent takes; `line` starts at its first other character.
 int Indent(std::string_view& line) {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "base/utf8.h"
 #include "tools/import/import_shown.h"
 
 namespace {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int TabWidth = 8;
-
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 bool BlankLine(std::string_view line) { return std::all_of(line.begin(), line.end(), Blank); }
@@ -27,7 +25,7 @@ bool Separator(std::string_view line) { return line.starts_with('%') && BlankLin
 int Indent(std::string_view& line) {
     int width = 0;
     while (!line.empty() && Blank(line.front())) {
-        width = line.front() == '\t' ? (width / TabWidth + 1) * TabWidth : width + 1;
+        width = ColumnAfter(line.front(), width);
         line.remove_prefix(1);
     }
     return width;

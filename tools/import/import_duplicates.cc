@@ -5,6 +5,7 @@ namespace {
 constexpr std::size_t FirstSlots = 1024;
 constexpr std::size_t MaxSlots = 65536;  // of one table, by default
 constexpr int LineBits = 40;
+constexpr std::uint64_t LineMask = (std::uint64_t{1} << LineBits) - 1;
 
 // 64-bit FNV-1a of the two texts, apart by a byte that no text holds, then
 // mixed (the finalizer of SplitMix64) so that every bit depends on all.
@@ -49,7 +50,7 @@ std::optional<KeptPlace> KeptEntries::FindOrKeep(std::string_view quotation,
             if (table.slots[at].fingerprint != fingerprint) continue;
             const std::uint64_t where = table.slots[at].place;
             return KeptPlace{static_cast<std::uint32_t>(where >> LineBits),
-                             static_cast<long>(where & ((std::uint64_t{1} << LineBits) - 1))};
+                             static_cast<long>(where & LineMask)};
         }
     }
     if (full_) return std::nullopt;
@@ -66,7 +67,7 @@ std::optional<KeptPlace> KeptEntries::FindOrKeep(std::string_view quotation,
         }
         table = std::move(grown);
     }
-    const auto line = static_cast<std::uint64_t>(place.line) & ((std::uint64_t{1} << LineBits) - 1);
+    const auto line = static_cast<std::uint64_t>(place.line) & LineMask;
     Put(table, {fingerprint, static_cast<std::uint64_t>(place.file) << LineBits | line});
     return std::nullopt;
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int TabWidth = 8;
 constexpr std::string_view DrawingAscii = "/\\|_-=+*#<>^~()[]{}@$%&";
 constexpr std::string_view SentenceEnds = ".,;:!?";
 
@@ -51,11 +50,12 @@ std::set<int> ColumnStarts(std::string_view line) {
     for (std::size_t at = 0; at < line.size();) {
         const char32_t c = NextCharacter(line, at);
         if (Blank(c)) {
+            const int next = ColumnAfter(c, column);
             if (seen_text) {
-                gap_columns += c == '\t' ? TabWidth - column % TabWidth : 1;
+                gap_columns += next - column;
                 gap_has_tab = gap_has_tab || c == '\t';
             }
-            column = c == '\t' ? (column / TabWidth + 1) * TabWidth : column + 1;
+            column = next;
             continue;
         }
         const bool after_sentence =

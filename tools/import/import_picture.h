@@ -27,6 +27,12 @@ struct PictureLine {
     long number;
 };
 
+// The column (from 0) after a blank, or a tab, written at `column`: a tab
+// runs to the next multiple of 8.
+constexpr int ColumnAfter(char32_t blank, int column) {
+    return blank == '\t' ? (column / 8 + 1) * 8 : column + 1;
+}
+
 // Why the entry of these quotation lines is a picture ("3 lines drawn with
 // symbols", ...); empty when it is none.
 std::string PictureReason(const std::vector<PictureLine>& lines);

@@ -115,13 +115,12 @@ int BadUsage(const char* command, const std::string& why) {
     return UsageStatus;
 }
 
-int Failed(const std::string& why, int status) {
+int Failed(const std::string& why) {
     std::cerr << "vesk-data: " << why << '\n';
-    return status;
+    return UsageStatus;
 }
 
-int RunOnDriveRoot(const CommandLine& line, const char* command,
-                   const std::function<SetWork>& work) {
+int RunOnDriveRoot(const CommandLine& line, const char* command, SetWork* work) {
     const Arguments& operands = line.operands;
     if (operands.empty()) return BadUsage(command, "no DIR given");
     if (operands.size() > 1) {

@@ -10,7 +10,6 @@
 // cannot disagree with what the command takes.
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -74,16 +73,15 @@ std::string CommandHelp(const Command& command);
 int BadUsage(const char* command, const std::string& why);
 
 // A failure that no usage would mend (a DIR that does not exist): writes
-// "vesk-data: WHY" to standard error; returns `status`.
-int Failed(const std::string& why, int status = UsageStatus);
+// "vesk-data: WHY" to standard error; returns UsageStatus.
+int Failed(const std::string& why);
 
 // Runs `work` on the set under the one operand of `command`, a drive root
 // that exists and no set folder, through the host's files, with standard
 // output and standard error; ends it as OutputWritten does.
 using SetWork = int(FileServices& files, const std::string& drive, std::ostream& out,
                     std::ostream& report);
-int RunOnDriveRoot(const CommandLine& line, const char* command,
-                   const std::function<SetWork>& work);
+int RunOnDriveRoot(const CommandLine& line, const char* command, SetWork* work);
 
 // Ends a command that wrote to standard output: `status`, or 1 with a
 // message when the output cannot be written.

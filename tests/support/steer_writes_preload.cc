@@ -108,6 +108,7 @@ struct Steering {
     int step_log = -1;
     long stop_at = 0;
     const char* stop_file = nullptr;
+    int clock_error = 0;
 };
 
 template <typename Value>
@@ -131,6 +132,7 @@ const Steering& Settings() {
         }
         s.stop_at = Setting("VESK_STOP_AT");
         s.stop_file = std::getenv("VESK_STOP_FILE");
+        s.clock_error = static_cast<int>(Setting("VESK_CLOCK_ERROR"));
         s.signal = static_cast<int>(Setting("VESK_SIGNAL"));
         s.at = Setting("VESK_SIGNAL_AT");
         if (s.signal != 0) {
@@ -311,7 +313,7 @@ extern "C" int clock_gettime(clockid_t clock, timespec* time) {
     static const auto real = Next<ClockFunction>(ClockName);
     const When when = Due(Call::Clock);
     SignalIf(when == When::Before);
-    const int error = static_cast<int>(Setting("VESK_CLOCK_ERROR"));
+    const int error = Settings().clock_error;
     const int result = error != 0 ? -1 : real(clock, time);
     SignalIf(when == When::After);
     if (error != 0) errno = error;

@@ -163,9 +163,12 @@ bool CollectionParser::Finish() {
 std::vector<CollectionEntry> ParseCollection(std::string_view text) {
     std::vector<CollectionEntry> entries;
     CollectionParser parser;
-    ForEachLine(text, [&](std::string_view line, int) {
+    LineReader reader(text);
+    std::string_view line;
+    long more = 0;
+    while (reader.Next(line, more)) {
         if (parser.TakeLine(line)) entries.push_back(parser.Entry());
-    });
+    }
     if (parser.End()) entries.push_back(parser.Entry());
     return entries;
 }

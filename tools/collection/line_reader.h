@@ -53,12 +53,3 @@ class LineReader {
     std::size_t end_ = 0;
     std::string line_;  // a line that runs past the end of `buffer_`
 };
-
-// Calls line(text, number) for each line of `text` in order, numbers from 1.
-template <typename LineFunction>
-void ForEachLine(std::string_view text, LineFunction&& line) {
-    LineReader reader(text);
-    std::string_view piece;
-    long more = 0;
-    for (int number = 1; reader.Next(piece, more); ++number) line(piece, number);
-}

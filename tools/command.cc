@@ -47,8 +47,8 @@ const std::string* CommandLine::Value(std::string_view name) const {
     return value;
 }
 
-std::string ReadCommandLine(const Command& command, const Arguments& arguments, CommandLine& line,
-                            bool& help) {
+std::string ReadCommandLine(const Command& command, std::span<const std::string> arguments,
+                            CommandLine& line, bool& help) {
     help = false;
     bool options = true;
     for (std::size_t i = 0; i < arguments.size(); ++i) {

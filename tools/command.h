@@ -58,8 +58,8 @@ inline constexpr int UsageStatus = 2;
 // "--name VALUE" or "--name=VALUE"; "-" is an operand. "--help" (or "-h")
 // sets `help` and ends the reading. Returns the one thing wrong with the
 // arguments, or "" once `line` holds them.
-std::string ReadCommandLine(const Command& command, const Arguments& arguments, CommandLine& line,
-                            bool& help);
+std::string ReadCommandLine(const Command& command, std::span<const std::string> arguments,
+                            CommandLine& line, bool& help);
 
 // "pack [--fit] FILE... DIR": the command's usage line after "vesk-data ".
 std::string UsageLine(const Command& command);

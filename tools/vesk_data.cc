@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -98,8 +99,8 @@ int Run(const Arguments& arguments) {
     if (command == nullptr) return BadUsage(nullptr, "unknown command " + ShownName(word));
     CommandLine line;
     bool help = false;
-    const std::string why = ReadCommandLine(
-        *command, Arguments(arguments.begin() + first + 1, arguments.end()), line, help);
+    const std::string why =
+        ReadCommandLine(*command, std::span(arguments).subspan(first + 1), line, help);
     if (!why.empty()) return BadUsage(command->name, why);
     if (help) return Help(command);
     return command->run(line);

@@ -1,9 +1,7 @@
 #include "tools/drive_root.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -61,13 +59,8 @@ FolderLook Look(const std::string& real) {
     const std::string_view whole = real;
     const std::string_view name = whole.substr(whole.rfind('/') + 1);
     if (!SameNameIgnoringCase(name, SetFolderLeaf)) return look;
-    const int fd = open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return look;
-    DIR* folder = fdopendir(fd);
-    if (folder == nullptr) {
-        close(fd);
-        return look;
-    }
+    DIR* folder = opendir(real.c_str());
+    if (folder == nullptr) return look;
     look.named_as_set = true;
     std::string found[3];  // by role
     const DataFileRole roles[] = {DataFileRole::Index, DataFileRole::Quotation,
